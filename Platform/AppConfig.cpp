@@ -1,0 +1,104 @@
+#include "AppConfig.h"
+
+#include "AppPaths.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+
+#include <memory>
+
+namespace {
+
+struct Field
+{
+    const char *group;
+    const char *key;
+    QString AppConfig::*member;
+};
+
+// One table drives both load and save so the two never disagree.
+const Field kFields[] = {
+    {"service", "api_host", &AppConfig::apiHost},
+    {"service", "search_host", &AppConfig::searchHost},
+    {"service", "ca_file", &AppConfig::caFile},
+    {"service", "home_page", &AppConfig::homePage},
+    {"service", "consumer_key", &AppConfig::consumerKey},
+    {"service", "consumer_secret", &AppConfig::consumerSecret},
+    {"service", "reachability_host", &AppConfig::reachabilityHost},
+    {"service", "url_scheme", &AppConfig::urlScheme},
+    {"hosts", "twitpic", &AppConfig::twitpicHost},
+    {"hosts", "yfrog", &AppConfig::yfrogHost},
+    {"hosts", "twitrpix", &AppConfig::twitrpixHost},
+    {"hosts", "twipl", &AppConfig::twiplHost},
+    {"hosts", "picture5", &AppConfig::picture5Host},
+    {"hosts", "video", &AppConfig::videoHost},
+    {"hosts", "shortener", &AppConfig::shortenerHost},
+    {"hosts", "map", &AppConfig::mapHost},
+    {"hosts", "profile_picture", &AppConfig::profilePictureHost},
+};
+
+QString settingsKey(const Field &f)
+{
+    return QLatin1String(f.group) + QLatin1Char('/') + QLatin1String(f.key);
+}
+
+std::unique_ptr<AppConfig> &currentConfig()
+{
+    static std::unique_ptr<AppConfig> config;
+    return config;
+}
+
+} // namespace
+
+AppConfig AppConfig::load(const QString &path)
+{
+    AppConfig config;
+    if (path.isEmpty() || !QFileInfo(path).isReadable())
+        return config;
+    QSettings ini(path, QSettings::IniFormat);
+    for (const Field &f : kFields) {
+        const QVariant value = ini.value(settingsKey(f));
+        if (value.isValid())
+            config.*(f.member) = value.toString();
+    }
+    const QVariant secure = ini.value(QStringLiteral("service/secure"));
+    if (secure.isValid())
+        config.secure = secure.toString().compare(QLatin1String("false"), Qt::CaseInsensitive) != 0
+                        && secure.toString() != QLatin1String("0");
+    // A relative CA file is taken relative to the configuration file.
+    if (!config.caFile.isEmpty() && QFileInfo(config.caFile).isRelative())
+        config.caFile = QFileInfo(path).absoluteDir().filePath(config.caFile);
+    return config;
+}
+
+bool AppConfig::save(const QString &path) const
+{
+    QSettings ini(path, QSettings::IniFormat);
+    for (const Field &f : kFields)
+        ini.setValue(settingsKey(f), this->*(f.member));
+    ini.setValue(QStringLiteral("service/secure"), secure ? QStringLiteral("true") : QStringLiteral("false"));
+    ini.sync();
+    return ini.status() == QSettings::NoError;
+}
+
+QString AppConfig::defaultPath()
+{
+    const QString fromEnv = qEnvironmentVariable("QUILLPOST_CONFIG");
+    if (!fromEnv.isEmpty())
+        return fromEnv;
+    return AppPaths::configDirectory() + QStringLiteral("/service.conf");
+}
+
+const AppConfig &AppConfig::current()
+{
+    auto &config = currentConfig();
+    if (!config)
+        config = std::make_unique<AppConfig>(load(defaultPath()));
+    return *config;
+}
+
+void AppConfig::setCurrent(const AppConfig &config)
+{
+    currentConfig() = std::make_unique<AppConfig>(config);
+}

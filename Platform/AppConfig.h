@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The configuration values set once for the application: which service and
+// which helper hosts it talks to, and with which OAuth consumer. Read from an
+// INI file; every value has a built-in default that points at the reference
+// service on this machine, so a fresh start works without any file.
+//
+// File: $QUILLPOST_CONFIG, else "service.conf" in the config directory.
+//   [service]  api_host, search_host, secure, ca_file, home_page,
+//              consumer_key, consumer_secret, reachability_host, url_scheme
+//   [hosts]    twitpic, yfrog, twitrpix, twipl, picture5, video, shortener,
+//              map, profile_picture
+struct AppConfig
+{
+    // Hosts are "host" or "host:port", without scheme.
+    QString apiHost = QStringLiteral("127.0.0.1:8470");
+    QString searchHost = QStringLiteral("127.0.0.1:8471");
+    bool secure = true;            // https for the API host
+    QString caFile;                // extra trusted certificate(s), PEM
+    QString homePage = QStringLiteral("http://127.0.0.1:8471/");
+    QString consumerKey = QStringLiteral("quillpost-sandbox-key");
+    QString consumerSecret = QStringLiteral("quillpost-sandbox-secret");
+    QString reachabilityHost = QStringLiteral("127.0.0.1:8470");
+    QString urlScheme = QStringLiteral("quillpost");
+
+    // The picture-host table, in its fixed order, and the other helpers.
+    QString twitpicHost = QStringLiteral("127.0.0.1:8471");
+    QString yfrogHost = QStringLiteral("127.0.0.1:8471");
+    QString twitrpixHost = QStringLiteral("127.0.0.1:8471");
+    QString twiplHost = QStringLiteral("127.0.0.1:8471");
+    QString picture5Host = QStringLiteral("127.0.0.1:8471");
+    QString videoHost = QStringLiteral("127.0.0.1:8471");
+    QString shortenerHost = QStringLiteral("127.0.0.1:8471");
+    QString mapHost = QStringLiteral("127.0.0.1:8471");
+    QString profilePictureHost = QStringLiteral("127.0.0.1:8471");
+
+    QString apiScheme() const { return secure ? QStringLiteral("https") : QStringLiteral("http"); }
+
+    // Reads a file; keys missing from it keep their defaults. A missing or
+    // unreadable file gives the defaults.
+    static AppConfig load(const QString &path);
+    // Writes every value (used by tools and tests).
+    bool save(const QString &path) const;
+
+    static QString defaultPath();
+    // The process-wide configuration, loaded from defaultPath() on first use.
+    static const AppConfig &current();
+    static void setCurrent(const AppConfig &config);
+};

@@ -1,0 +1,52 @@
+#include "AppPaths.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+namespace {
+
+QString ensured(const QString &path)
+{
+    QDir().mkpath(path);
+    return path;
+}
+
+QString homeOverride()
+{
+    return qEnvironmentVariable("QUILLPOST_HOME");
+}
+
+} // namespace
+
+namespace AppPaths {
+
+QString documentsDirectory()
+{
+    const QString home = homeOverride();
+    if (!home.isEmpty())
+        return ensured(home + QStringLiteral("/data"));
+    return ensured(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+}
+
+QString configDirectory()
+{
+    const QString home = homeOverride();
+    if (!home.isEmpty())
+        return ensured(home + QStringLiteral("/config"));
+    return ensured(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
+}
+
+QString cacheDirectory()
+{
+    const QString home = homeOverride();
+    if (!home.isEmpty())
+        return ensured(home + QStringLiteral("/cache"));
+    return ensured(QStandardPaths::writableLocation(QStandardPaths::CacheLocation));
+}
+
+QString documentPath(const QString &fileName)
+{
+    return documentsDirectory() + QLatin1Char('/') + fileName;
+}
+
+} // namespace AppPaths

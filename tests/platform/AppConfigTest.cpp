@@ -1,0 +1,55 @@
+#include "AppConfig.h"
+#include "TestEnvironment.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+TEST(AppConfig, MissingFileGivesDefaultsPointingAtTheLocalService)
+{
+    const AppConfig config = AppConfig::load(QStringLiteral("/nonexistent/service.conf"));
+    EXPECT_EQ(config.apiHost, QStringLiteral("127.0.0.1:8470"));
+    EXPECT_TRUE(config.secure);
+    EXPECT_EQ(config.apiScheme(), QStringLiteral("https"));
+    EXPECT_FALSE(config.consumerKey.isEmpty());
+    EXPECT_FALSE(config.consumerSecret.isEmpty());
+}
+
+TEST(AppConfig, FileOverridesOnlyWhatItNamesAndResolvesTheCaFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("service.conf"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[service]\napi_host=example.test:9\nsecure=false\nca_file=ca.pem\n[hosts]\nvideo=v.test\n");
+    file.close();
+
+    const AppConfig config = AppConfig::load(path);
+    EXPECT_EQ(config.apiHost, QStringLiteral("example.test:9"));
+    EXPECT_FALSE(config.secure);
+    EXPECT_EQ(config.apiScheme(), QStringLiteral("http"));
+    EXPECT_EQ(config.caFile, dir.filePath(QStringLiteral("ca.pem")));
+    EXPECT_EQ(config.videoHost, QStringLiteral("v.test"));
+    EXPECT_EQ(config.searchHost, AppConfig().searchHost);
+}
+
+TEST(AppConfig, SaveThenLoadKeepsEveryValue)
+{
+    QTemporaryDir dir;
+    AppConfig config;
+    config.apiHost = QStringLiteral("a:1");
+    config.searchHost = QStringLiteral("s:2");
+    config.secure = false;
+    config.consumerKey = QStringLiteral("k");
+    config.consumerSecret = QStringLiteral("s");
+    config.shortenerHost = QStringLiteral("short:3");
+    const QString path = dir.filePath(QStringLiteral("c.conf"));
+    ASSERT_TRUE(config.save(path));
+    const AppConfig back = AppConfig::load(path);
+    EXPECT_EQ(back.apiHost, config.apiHost);
+    EXPECT_EQ(back.searchHost, config.searchHost);
+    EXPECT_EQ(back.secure, config.secure);
+    EXPECT_EQ(back.consumerKey, config.consumerKey);
+    EXPECT_EQ(back.consumerSecret, config.consumerSecret);
+    EXPECT_EQ(back.shortenerHost, config.shortenerHost);
+}
