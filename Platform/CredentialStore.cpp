@@ -1,0 +1,142 @@
+#include "CredentialStore.h"
+
+#include "AppPaths.h"
+#include "EncryptedFileCredentialBackend.h"
+#include "KeychainCredentialBackend.h"
+#include "SettingsStore.h"
+
+#include <QDebug>
+
+namespace {
+
+QString passwordKey(const QString &screenName)
+{
+    return QStringLiteral("password:") + screenName;
+}
+
+QString tokenKey(const QString &screenName)
+{
+    return QStringLiteral("token:") + screenName;
+}
+
+std::unique_ptr<CredentialStore> &sharedStore()
+{
+    static std::unique_ptr<CredentialStore> store;
+    return store;
+}
+
+std::unique_ptr<CredentialBackend> fileBackend()
+{
+    return std::make_unique<EncryptedFileCredentialBackend>(
+        AppPaths::documentsDirectory() + QStringLiteral("/credentials.enc"),
+        AppPaths::configDirectory() + QStringLiteral("/keys/credentials.key"));
+}
+
+} // namespace
+
+CredentialStore::CredentialStore(std::unique_ptr<CredentialBackend> backend, SettingsStore *legacySettings)
+    : m_backend(std::move(backend))
+    , m_legacy(legacySettings)
+{
+}
+
+CredentialStore::~CredentialStore() = default;
+
+CredentialStore &CredentialStore::shared()
+{
+    auto &store = sharedStore();
+    if (store)
+        return *store;
+    const QString forced = qEnvironmentVariable("QUILLPOST_CREDENTIALS");
+    const bool useKeyring = forced == QLatin1String("keyring")
+                            || (forced != QLatin1String("file") && KeychainCredentialBackend::isAvailable());
+    if (useKeyring) {
+        store = std::make_unique<CredentialStore>(std::make_unique<KeychainCredentialBackend>(),
+                                                  &SettingsStore::standard());
+    } else {
+        store = std::make_unique<CredentialStore>(fileBackend(), &SettingsStore::standard());
+        store->setUsesFallback(true);
+        if (forced.isEmpty())
+            qInfo().noquote() << QObject::tr("The system keyring is not available; passwords and tokens are kept in an encrypted file instead.");
+    }
+    return *store;
+}
+
+void CredentialStore::resetShared()
+{
+    sharedStore().reset();
+}
+
+QString CredentialStore::backendName() const
+{
+    return m_backend->name();
+}
+
+QString CredentialStore::readSecret(const QString &key)
+{
+    QString value;
+    QString error;
+    if (m_backend->read(key, &value, &error) == CredentialBackend::Result::Failed && !error.isEmpty()) {
+        m_lastError = error;
+        qWarning().noquote() << "credential store:" << error;
+    }
+    return value;
+}
+
+bool CredentialStore::writeSecret(const QString &key, const QString &value)
+{
+    QString error;
+    const auto result = value.isEmpty() ? m_backend->remove(key, &error) : m_backend->write(key, value, &error);
+    if (result == CredentialBackend::Result::Failed) {
+        m_lastError = error.isEmpty() ? QObject::tr("The %1 refused to store the secret.").arg(m_backend->name()) : error;
+        return false;
+    }
+    m_lastError.clear();
+    return true;
+}
+
+QString CredentialStore::password(const QString &screenName)
+{
+    const QString stored = readSecret(passwordKey(screenName));
+    if (!stored.isEmpty() || !m_legacy)
+        return stored;
+    // Older versions kept the open account's password in the settings.
+    const QString legacy = m_legacy->stringForKey(QStringLiteral("password"));
+    if (legacy.isEmpty() || m_legacy->stringForKey(QStringLiteral("id")) != screenName)
+        return stored;
+    if (writeSecret(passwordKey(screenName), legacy))
+        m_legacy->removeObjectForKey(QStringLiteral("password"));
+    return legacy;
+}
+
+bool CredentialStore::setPassword(const QString &screenName, const QString &password)
+{
+    return writeSecret(passwordKey(screenName), password);
+}
+
+QString CredentialStore::tokenData(const QString &screenName)
+{
+    const QString stored = readSecret(tokenKey(screenName));
+    if (!stored.isEmpty() || !m_legacy || screenName.isEmpty())
+        return stored;
+    // Older versions kept token data in the settings under the screen name.
+    // Only token data is taken: a screen name may equal another setting's key.
+    const QString legacy = m_legacy->stringForKey(screenName);
+    if (!legacy.contains(QLatin1String("oauth_token")))
+        return stored;
+    if (writeSecret(tokenKey(screenName), legacy))
+        m_legacy->removeObjectForKey(screenName);
+    return legacy;
+}
+
+bool CredentialStore::setTokenData(const QString &screenName, const QString &data)
+{
+    return writeSecret(tokenKey(screenName), data);
+}
+
+bool CredentialStore::remove(const QString &screenName)
+{
+    const bool password = writeSecret(passwordKey(screenName), QString());
+    const bool token = writeSecret(tokenKey(screenName), QString());
+    return password && token;
+}

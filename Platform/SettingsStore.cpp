@@ -1,0 +1,94 @@
+#include "SettingsStore.h"
+
+#include "AppPaths.h"
+
+namespace {
+
+std::unique_ptr<SettingsStore> &sharedStore()
+{
+    static std::unique_ptr<SettingsStore> store;
+    return store;
+}
+
+} // namespace
+
+SettingsStore::SettingsStore(const QString &filePath)
+    : m_settings(std::make_unique<QSettings>(filePath, QSettings::IniFormat))
+{
+}
+
+SettingsStore &SettingsStore::standard()
+{
+    auto &store = sharedStore();
+    if (!store)
+        store = std::make_unique<SettingsStore>(AppPaths::configDirectory() + QStringLiteral("/settings.ini"));
+    return *store;
+}
+
+void SettingsStore::resetStandard()
+{
+    sharedStore().reset();
+}
+
+QVariant SettingsStore::objectForKey(const QString &key) const
+{
+    return m_settings->value(key);
+}
+
+QString SettingsStore::stringForKey(const QString &key) const
+{
+    return m_settings->value(key).toString();
+}
+
+bool SettingsStore::boolForKey(const QString &key) const
+{
+    const QVariant value = m_settings->value(key);
+    if (!value.isValid())
+        return false;
+    // The INI file keeps booleans as "true"/"false"; numbers count as the
+    // handset's defaults did (non-zero is true).
+    const QString text = value.toString().trimmed().toLower();
+    if (text == QLatin1String("true") || text == QLatin1String("yes"))
+        return true;
+    bool isNumber = false;
+    const double number = text.toDouble(&isNumber);
+    return isNumber && number != 0.0;
+}
+
+bool SettingsStore::contains(const QString &key) const
+{
+    return m_settings->contains(key);
+}
+
+void SettingsStore::setObject(const QVariant &value, const QString &key)
+{
+    if (!value.isValid()) {
+        removeObjectForKey(key);
+        return;
+    }
+    m_settings->setValue(key, value);
+    synchronize();
+}
+
+void SettingsStore::setBool(bool value, const QString &key)
+{
+    m_settings->setValue(key, value);
+    synchronize();
+}
+
+void SettingsStore::removeObjectForKey(const QString &key)
+{
+    m_settings->remove(key);
+    synchronize();
+}
+
+bool SettingsStore::synchronize()
+{
+    m_settings->sync();
+    return m_settings->status() == QSettings::NoError;
+}
+
+QString SettingsStore::filePath() const
+{
+    return m_settings->fileName();
+}

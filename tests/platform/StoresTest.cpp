@@ -1,0 +1,159 @@
+#include "CredentialStore.h"
+#include "EncryptedFileCredentialBackend.h"
+#include "KeychainCredentialBackend.h"
+#include "SettingsStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QUuid>
+#include <gtest/gtest.h>
+
+TEST(SettingsStore, WritesAreOnDiskAtOnceAndTyped)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("settings.ini"));
+    SettingsStore store(path);
+    EXPECT_FALSE(store.objectForKey(QStringLiteral("id")).isValid());
+    EXPECT_FALSE(store.boolForKey(QStringLiteral("geotagging")));
+
+    store.setObject(QStringLiteral("alice"), QStringLiteral("id"));
+    store.setBool(true, QStringLiteral("crop"));
+    store.setBool(false, QStringLiteral("geotagging"));
+    store.setObject(QStringLiteral("5"), QStringLiteral("autoref"));
+
+    // A second store on the same file sees everything without any explicit flush.
+    SettingsStore other(path);
+    EXPECT_EQ(other.stringForKey(QStringLiteral("id")), QStringLiteral("alice"));
+    EXPECT_TRUE(other.boolForKey(QStringLiteral("crop")));
+    EXPECT_FALSE(other.boolForKey(QStringLiteral("geotagging")));
+    EXPECT_TRUE(other.contains(QStringLiteral("geotagging")));
+    EXPECT_EQ(other.stringForKey(QStringLiteral("autoref")), QStringLiteral("5"));
+
+    store.removeObjectForKey(QStringLiteral("id"));
+    EXPECT_FALSE(SettingsStore(path).contains(QStringLiteral("id")));
+}
+
+TEST(SettingsStore, StandardStoreLivesUnderTheHomeFolder)
+{
+    SettingsStore::resetStandard();
+    const QString home = qEnvironmentVariable("QUILLPOST_HOME");
+    ASSERT_FALSE(home.isEmpty());
+    EXPECT_TRUE(SettingsStore::standard().filePath().startsWith(home));
+}
+
+namespace {
+
+struct FileBackendFixture : ::testing::Test
+{
+    QTemporaryDir dir;
+    QString dataPath() const { return dir.filePath(QStringLiteral("data/credentials.enc")); }
+    QString keyPath() const { return dir.filePath(QStringLiteral("keys/credentials.key")); }
+    std::unique_ptr<EncryptedFileCredentialBackend> backend() const
+    {
+        return std::make_unique<EncryptedFileCredentialBackend>(dataPath(), keyPath());
+    }
+};
+
+} // namespace
+
+TEST_F(FileBackendFixture, KeepsSecretsEncryptedApartFromTheirKey)
+{
+    CredentialStore store(backend(), nullptr);
+    ASSERT_TRUE(store.setPassword(QStringLiteral("alice"), QStringLiteral("wonderland")));
+    ASSERT_TRUE(store.setTokenData(QStringLiteral("alice"), QStringLiteral("oauth_token=t&oauth_token_secret=s")));
+
+    CredentialStore reopened(backend(), nullptr);
+    EXPECT_EQ(reopened.password(QStringLiteral("alice")), QStringLiteral("wonderland"));
+    EXPECT_EQ(reopened.tokenData(QStringLiteral("alice")), QStringLiteral("oauth_token=t&oauth_token_secret=s"));
+    EXPECT_TRUE(reopened.password(QStringLiteral("bob")).isEmpty());
+
+    QFile data(dataPath());
+    ASSERT_TRUE(data.open(QIODevice::ReadOnly));
+    const QByteArray bytes = data.readAll();
+    EXPECT_FALSE(bytes.contains("wonderland"));
+    EXPECT_FALSE(bytes.contains("oauth_token"));
+    EXPECT_NE(QFileInfo(dataPath()).absolutePath(), QFileInfo(keyPath()).absolutePath());
+    const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    EXPECT_EQ(QFile::permissions(keyPath()) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), ownerOnly);
+    EXPECT_EQ(QFile::permissions(dataPath()) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), ownerOnly);
+}
+
+TEST_F(FileBackendFixture, EmptyTokenMeansNoTokenAndRemoveForgetsBoth)
+{
+    CredentialStore store(backend(), nullptr);
+    store.setTokenData(QStringLiteral("alice"), QStringLiteral("oauth_token=t"));
+    ASSERT_TRUE(store.setTokenData(QStringLiteral("alice"), QString()));
+    EXPECT_TRUE(store.tokenData(QStringLiteral("alice")).isEmpty());
+    store.setPassword(QStringLiteral("alice"), QStringLiteral("pw"));
+    ASSERT_TRUE(store.remove(QStringLiteral("alice")));
+    EXPECT_TRUE(store.password(QStringLiteral("alice")).isEmpty());
+}
+
+TEST_F(FileBackendFixture, TamperedOrKeylessFileGivesNothingAndRefusesToOverwrite)
+{
+    {
+        CredentialStore store(backend(), nullptr);
+        ASSERT_TRUE(store.setPassword(QStringLiteral("alice"), QStringLiteral("wonderland")));
+    }
+    QFile data(dataPath());
+    ASSERT_TRUE(data.open(QIODevice::ReadWrite));
+    QByteArray bytes = data.readAll();
+    bytes[bytes.size() - 20] = char(bytes[bytes.size() - 20] ^ 0x5a);
+    data.seek(0);
+    data.write(bytes);
+    data.close();
+
+    CredentialStore store(backend(), nullptr);
+    EXPECT_TRUE(store.password(QStringLiteral("alice")).isEmpty());
+    // Writing over a file we cannot read would lose the other secrets in it.
+    EXPECT_FALSE(store.setPassword(QStringLiteral("bob"), QStringLiteral("x")));
+    EXPECT_FALSE(store.lastError().isEmpty());
+}
+
+TEST_F(FileBackendFixture, MovesLegacyClearTextValuesOutOfTheSettings)
+{
+    SettingsStore settings(dir.filePath(QStringLiteral("settings.ini")));
+    settings.setObject(QStringLiteral("alice"), QStringLiteral("id"));
+    settings.setObject(QStringLiteral("wonderland"), QStringLiteral("password"));
+    settings.setObject(QStringLiteral("oauth_token=t&oauth_token_secret=s&screen_name=alice"), QStringLiteral("alice"));
+    settings.setObject(QStringLiteral("home"), QStringLiteral("url"));
+
+    CredentialStore store(backend(), &settings);
+    // Another account does not take the open account's old password.
+    EXPECT_TRUE(store.password(QStringLiteral("bob")).isEmpty());
+    EXPECT_TRUE(settings.contains(QStringLiteral("password")));
+
+    EXPECT_EQ(store.password(QStringLiteral("alice")), QStringLiteral("wonderland"));
+    EXPECT_EQ(store.tokenData(QStringLiteral("alice")), QStringLiteral("oauth_token=t&oauth_token_secret=s&screen_name=alice"));
+    EXPECT_FALSE(settings.contains(QStringLiteral("password")));
+    EXPECT_FALSE(settings.contains(QStringLiteral("alice")));
+    // A screen name that is also a settings key is not mistaken for token data.
+    EXPECT_TRUE(store.tokenData(QStringLiteral("url")).isEmpty());
+    EXPECT_EQ(settings.stringForKey(QStringLiteral("url")), QStringLiteral("home"));
+
+    CredentialStore fresh(backend(), nullptr);
+    EXPECT_EQ(fresh.password(QStringLiteral("alice")), QStringLiteral("wonderland"));
+}
+
+// Runs where a Secret Service answers (./run test starts one); elsewhere it
+// is skipped unless QUILLPOST_REQUIRE_KEYRING asks for it.
+TEST(KeychainCredentialBackend, StoresReadsAndRemovesInTheSystemKeyring)
+{
+    const QString service = QStringLiteral("Quillpost test ") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    if (!KeychainCredentialBackend::isAvailable(service)) {
+        if (qEnvironmentVariableIsSet("QUILLPOST_REQUIRE_KEYRING"))
+            FAIL() << "no Secret Service answers";
+        GTEST_SKIP() << "no Secret Service on this session";
+    }
+    CredentialStore store(std::make_unique<KeychainCredentialBackend>(service), nullptr);
+    ASSERT_TRUE(store.setPassword(QStringLiteral("alice"), QStringLiteral("wonderland"))) << store.lastError().toStdString();
+    ASSERT_TRUE(store.setTokenData(QStringLiteral("alice"), QStringLiteral("oauth_token=t")));
+    CredentialStore again(std::make_unique<KeychainCredentialBackend>(service), nullptr);
+    EXPECT_EQ(again.password(QStringLiteral("alice")), QStringLiteral("wonderland"));
+    EXPECT_EQ(again.tokenData(QStringLiteral("alice")), QStringLiteral("oauth_token=t"));
+    EXPECT_TRUE(again.remove(QStringLiteral("alice")));
+    EXPECT_TRUE(again.password(QStringLiteral("alice")).isEmpty());
+    EXPECT_TRUE(again.tokenData(QStringLiteral("alice")).isEmpty());
+}
