@@ -1,7 +1,54 @@
+#include "DemoScreenshots.h"
+#include "QuillpostAppDelegate.h"
+#include "SingleInstance.h"
+
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QTimer>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setOrganizationName(QStringLiteral("Quillpost"));
+    QApplication::setApplicationName(QStringLiteral("Quillpost"));
+    QApplication::setApplicationVersion(QStringLiteral(QUILLPOST_VERSION));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QApplication::translate("main", "A micro-blogging client."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption screenshots(QStringLiteral("screenshots"),
+                                         QApplication::translate("main", "Render the main screens into PNG files in <dir> and quit."),
+                                         QStringLiteral("dir"));
+    parser.addOption(screenshots);
+    parser.addPositionalArgument(QStringLiteral("url"), QApplication::translate("main", "A quillpost: URL to open."));
+    parser.process(app);
+
+    QUrl url;
+    if (!parser.positionalArguments().isEmpty())
+        url = QUrl::fromUserInput(parser.positionalArguments().constFirst());
+
+    // A second start hands its URL to the running instance and ends.
+    if (!parser.isSet(screenshots) && url.isValid() && SingleInstance::sendToRunningInstance(url))
+        return 0;
+
+    QuillpostAppDelegate delegate;
+    SingleInstance instance;
+    if (!parser.isSet(screenshots)) {
+        instance.listen();
+        QObject::connect(&instance, &SingleInstance::urlReceived, &delegate, &QuillpostAppDelegate::handleOpenURL);
+    }
+    // A first start with a URL records its tab before the shell is shown.
+    if (url.isValid())
+        delegate.handleOpenURL(url);
+    QObject::connect(&app, &QApplication::aboutToQuit, &delegate, &QuillpostAppDelegate::applicationWillTerminate);
+    delegate.applicationDidFinishLaunching();
+
+    if (parser.isSet(screenshots)) {
+        DemoScreenshots tour(delegate, parser.value(screenshots));
+        QTimer::singleShot(0, &tour, &DemoScreenshots::run);
+        QObject::connect(&tour, &DemoScreenshots::finished, &app, &QApplication::exit);
+        return app.exec();
+    }
+    return app.exec();
 }

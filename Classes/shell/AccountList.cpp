@@ -1,0 +1,107 @@
+#include "AccountList.h"
+
+#include "AppPaths.h"
+#include "CredentialStore.h"
+#include "PropertyList.h"
+
+#include <QFile>
+
+namespace {
+
+const QString kId = QStringLiteral("id");
+const QString kPassword = QStringLiteral("password");
+
+QVariantList withoutPasswords(const QVariantList &entries)
+{
+    QVariantList stripped;
+    stripped.reserve(entries.size());
+    for (const QVariant &entry : entries) {
+        QVariantMap map = entry.toMap();
+        map.remove(kPassword);
+        stripped.append(map);
+    }
+    return stripped;
+}
+
+} // namespace
+
+QString AccountList::filePath()
+{
+    return AppPaths::documentPath(fileName());
+}
+
+QString AccountList::unreadableCopyPath()
+{
+    return filePath() + QStringLiteral(".unreadable");
+}
+
+AccountList::AccountList(CredentialStore &credentials)
+    : m_credentials(credentials)
+{
+}
+
+AccountList::LoadResult AccountList::load()
+{
+    LoadResult result;
+    const PropertyList::ReadResult read = PropertyList::readFile(filePath());
+    switch (read.status) {
+    case PropertyList::Status::Missing:
+        result.state = State::Missing;
+        return result;
+    case PropertyList::Status::Unreadable:
+        result.state = State::Unreadable;
+        return result;
+    case PropertyList::Status::Invalid:
+        result.state = State::Invalid;
+        return result;
+    case PropertyList::Status::Ok:
+        break;
+    }
+    if (read.value.typeId() != QMetaType::QVariantList) {
+        result.state = State::Invalid;
+        return result;
+    }
+    result.state = State::Loaded;
+    bool carriedPasswords = false;
+    bool allMoved = true;
+    for (const QVariant &item : read.value.toList()) {
+        QVariantMap entry = item.toMap();
+        const QString id = entry.value(kId).toString();
+        if (entry.contains(kPassword)) {
+            // An older file kept passwords in clear: move them into the store.
+            carriedPasswords = true;
+            if (!m_credentials.setPassword(id, entry.value(kPassword).toString()))
+                allMoved = false;
+        } else {
+            entry.insert(kPassword, m_credentials.password(id));
+        }
+        result.entries.append(entry);
+    }
+    if (carriedPasswords && allMoved)
+        save(result.entries);
+    return result;
+}
+
+bool AccountList::save(const QVariantList &entries)
+{
+    return PropertyList::writeFile(filePath(), withoutPasswords(entries));
+}
+
+QVariantList AccountList::addEntry(const QString &screenName, const QString &password, bool *passwordStored)
+{
+    const bool stored = m_credentials.setPassword(screenName, password);
+    if (passwordStored)
+        *passwordStored = stored;
+    const QVariantMap entry{{kId, screenName}, {kPassword, password}};
+
+    LoadResult current = load();
+    if (current.state == State::Invalid || current.state == State::Unreadable) {
+        QFile::remove(unreadableCopyPath());
+        QFile::rename(filePath(), unreadableCopyPath());
+        current.entries.clear();
+    }
+    QVariantList entries = current.entries;
+    entries.append(entry);
+    save(entries);
+    return entries;
+}

@@ -1,0 +1,68 @@
+#include "QuillpostAppDelegate.h"
+
+#include "AccountViewController.h"
+#include "AlertView.h"
+#include "AppConfig.h"
+#include "AppWindow.h"
+#include "NavigationController.h"
+#include "Reachability.h"
+#include "RootViewController.h"
+#include "SettingsStore.h"
+#include "TwitterController.h"
+
+namespace {
+
+const QString kWindowGeometryKey = QStringLiteral("windowGeometry");
+
+} // namespace
+
+QuillpostAppDelegate::QuillpostAppDelegate(QObject *parent)
+    : QObject(parent)
+    , m_window(std::make_unique<AppWindow>())
+{
+    // The window owns every screen through the widget tree.
+    m_twitterController = new TwitterController(m_window.get());
+    m_accountViewController = new AccountViewController(m_window.get());
+    m_rootViewController = new RootViewController(m_twitterController, m_accountViewController, m_window.get());
+    m_twitterController->setRootViewController(m_rootViewController);
+    m_navigationController = new NavigationController(m_rootViewController, m_window.get());
+    m_twitterController->hide();
+    m_accountViewController->hide();
+}
+
+QuillpostAppDelegate::~QuillpostAppDelegate() = default;
+
+QString QuillpostAppDelegate::hostName()
+{
+    return AppConfig::current().reachabilityHost;
+}
+
+void QuillpostAppDelegate::applicationDidFinishLaunching()
+{
+    m_navigationController->setBarStyle(NavigationController::BarStyle::Black);
+    m_window->setRootViewController(m_navigationController);
+    m_window->restoreGeometry(SettingsStore::standard().objectForKey(kWindowGeometryKey).toByteArray());
+    m_window->show();
+
+    Reachability reachability(hostName());
+    m_internetConnectionStatus = reachability.internetConnectionStatus();
+    if (m_internetConnectionStatus == Reachability::NotReachable) {
+        m_nonetwork = AlertView::showMessage(tr("No Service"), tr("No internet connection is detected."));
+    }
+}
+
+bool QuillpostAppDelegate::handleOpenURL(const QUrl &url)
+{
+    // Only URLs of our own scheme choose a tab; anything else is not for us.
+    if (!url.isValid() || url.scheme().compare(AppConfig::current().urlScheme, Qt::CaseInsensitive) != 0)
+        return false;
+    SettingsStore::standard().setObject(url.host(), QStringLiteral("url"));
+    return true;
+}
+
+void QuillpostAppDelegate::applicationWillTerminate()
+{
+    SettingsStore &settings = SettingsStore::standard();
+    settings.setObject(m_window->saveGeometry(), kWindowGeometryKey);
+    settings.setObject(QStringLiteral("home"), QStringLiteral("url"));
+}

@@ -1,0 +1,258 @@
+#include "RootViewController.h"
+
+#include "AccountList.h"
+#include "AccountViewController.h"
+#include "AlertView.h"
+#include "BarButtonItem.h"
+#include "CredentialStore.h"
+#include "FavoriteViewController.h"
+#include "HomeViewController.h"
+#include "LoadingView.h"
+#include "MentionsViewController.h"
+#include "MessageViewController.h"
+#include "NavigationController.h"
+#include "NavigationItem.h"
+#include "NetworkActivityIndicator.h"
+#include "SettingsStore.h"
+#include "TableView.h"
+#include "TableViewCell.h"
+#include "TwitterController.h"
+
+#include <QDebug>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kId = QStringLiteral("id");
+const QString kPassword = QStringLiteral("password");
+const QString kCellIdentifier = QStringLiteral("Cell");
+
+} // namespace
+
+RootViewController::RootViewController(TwitterController *twitterController,
+                                       AccountViewController *accountViewController, QWidget *parent)
+    : ViewController(parent)
+    , m_accountViewController(accountViewController)
+    , m_twitterController(twitterController)
+{
+}
+
+RootViewController::~RootViewController() = default;
+
+HomeViewController *RootViewController::homeViewController() const
+{
+    return m_twitterController ? m_twitterController->homeViewController() : nullptr;
+}
+
+MentionsViewController *RootViewController::mentionsViewController() const
+{
+    return m_twitterController ? m_twitterController->mentionsViewController() : nullptr;
+}
+
+MessageViewController *RootViewController::messageViewController() const
+{
+    return m_twitterController ? m_twitterController->messageViewController() : nullptr;
+}
+
+FavoriteViewController *RootViewController::favoriteViewController() const
+{
+    return m_twitterController ? m_twitterController->favoriteViewController() : nullptr;
+}
+
+void RootViewController::loadView()
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_tableView = new TableView(this);
+    m_tableView->setDataSource(this);
+    m_tableView->setDelegate(this);
+    layout->addWidget(m_tableView);
+    m_loadingView = new LoadingView(this);
+    m_loadingView->hide();
+}
+
+void RootViewController::viewDidLoad()
+{
+    setTitle(tr("Accounts"));
+    navigationItem()->setLeftBarButtonItem(editButtonItem());
+    auto *add = new BarButtonItem(BarButtonItem::SystemItem::Add, this);
+    connect(add, &BarButtonItem::triggered, this, &RootViewController::addAccount);
+    navigationItem()->setRightBarButtonItem(add);
+
+    const AccountList::LoadResult list = AccountList(CredentialStore::shared()).load();
+    switch (list.state) {
+    case AccountList::State::Missing:
+    case AccountList::State::Unreadable:
+        addAccount();
+        break;
+    case AccountList::State::Invalid:
+        // The file is left exactly as it is; say so once.
+        if (!m_listUnreadableNoticeShown) {
+            m_listUnreadableNoticeShown = true;
+            AlertView::showMessage(tr("Accounts"),
+                                   tr("The account list could not be read. The file is kept as it is; "
+                                      "adding an account starts a new list and keeps the old file as %1.")
+                                       .arg(AccountList::unreadableCopyPath()));
+        }
+        break;
+    case AccountList::State::Loaded:
+        m_accountsList = list.entries;
+        m_tableView->reloadData();
+        if (m_accountsList.isEmpty())
+            addAccount();
+        else
+            quickStart();
+        break;
+    }
+}
+
+void RootViewController::reloadTable()
+{
+    if (m_tableView)
+        m_tableView->reloadData();
+}
+
+int RootViewController::numberOfRowsInSection(TableView *, int)
+{
+    return int(m_accountsList.size());
+}
+
+TableViewCell *RootViewController::cellForRowAtIndexPath(TableView *tableView, const IndexPath &indexPath)
+{
+    TableViewCell *cell = tableView->dequeueReusableCellWithIdentifier(kCellIdentifier);
+    if (!cell)
+        cell = new TableViewCell(TableViewCellStyle::Default, kCellIdentifier, tableView);
+    cell->setAccessoryType(TableViewCell::AccessoryType::DisclosureIndicator);
+    cell->textLabel()->setText(m_accountsList.value(indexPath.row).toMap().value(kId).toString());
+    return cell;
+}
+
+void RootViewController::didSelectRowAtIndexPath(TableView *tableView, const IndexPath &indexPath)
+{
+    tableView->deselectRowAtIndexPath(indexPath, true);
+    if (indexPath.row < 0 || indexPath.row >= m_accountsList.size())
+        return;
+    openEntry(m_accountsList.at(indexPath.row).toMap());
+}
+
+void RootViewController::commitEditingStyle(TableView *tableView, EditingStyle style,
+                                            const IndexPath &indexPath)
+{
+    if (style != EditingStyle::Delete || indexPath.row < 0 || indexPath.row >= m_accountsList.size())
+        return;
+    m_accountsList.removeAt(indexPath.row);
+    tableView->deleteRowsAtIndexPaths({indexPath}, RowAnimation::Fade);
+    // On a serialisation failure the file stays as it was.
+    if (!AccountList(CredentialStore::shared()).save(m_accountsList))
+        qWarning() << "account list not written";
+}
+
+void RootViewController::setEditing(bool editing, bool animated)
+{
+    ViewController::setEditing(editing, animated);
+    if (m_tableView)
+        m_tableView->setEditing(editing, animated);
+}
+
+void RootViewController::addAccount()
+{
+    if (!m_accountViewController)
+        return;
+    m_accountViewController->setRootViewController(this);
+    m_accountViewController->setTwitterController(m_twitterController);
+    presentModalViewController(m_accountViewController, true);
+    m_accountViewController->idTextField()->setFocus();
+}
+
+void RootViewController::titleTimelines()
+{
+    homeViewController()->setTitle(tr("Home"));
+    mentionsViewController()->setTitle(tr("Mentions"));
+    messageViewController()->setTitle(tr("Messages"));
+    favoriteViewController()->setTitle(tr("Favorites"));
+}
+
+void RootViewController::quickStart()
+{
+    if (m_accountsList.isEmpty() || !m_twitterController)
+        return;
+    m_tempDic = m_accountsList.first().toMap();
+    const QString id = m_tempDic.value(kId).toString();
+    m_twitterController->setUsername(id);
+    m_twitterController->setPassword(m_tempDic.value(kPassword).toString());
+    SettingsStore::standard().setObject(id, kId);
+    titleTimelines();
+    if (NavigationController *nav = navigationController())
+        nav->pushViewController(m_twitterController, false);
+    m_twitterController->setTitle(id);
+    NetworkActivityIndicator::shared().setVisible(true);
+    homeViewController()->prepare();
+    messageViewController()->prepare();
+    messageViewController()->setInBox(true);
+    mentionsViewController()->prepare();
+}
+
+void RootViewController::openEntry(const QVariantMap &entry)
+{
+    m_tempDic = entry;
+    const QString id = entry.value(kId).toString();
+    m_twitterController->setUsername(id);
+    m_twitterController->setPassword(entry.value(kPassword).toString());
+    m_twitterController->resetTitle();
+    SettingsStore::standard().setObject(id, kId);
+
+    if (cachedTwitterOAuthDataForUsername(id).isEmpty()) {
+        doOAuth();
+        return;
+    }
+
+    for (TimelineViewController *timeline :
+         {static_cast<TimelineViewController *>(homeViewController()), static_cast<TimelineViewController *>(mentionsViewController())}) {
+        timeline->setReceivedStatuses({});
+        timeline->removeMyViewFromScreen();
+        timeline->setLoaded(false);
+        timeline->setLoadingMore(false);
+        timeline->setFirstLoad(false);
+        timeline->badgeInit();
+    }
+    MessageViewController *messages = messageViewController();
+    messages->setReceivedStatuses({});
+    messages->setLoadingMore(false);
+    messages->setFirstLoad(false);
+    messages->badgeInit();
+    messages->removeMyViewFromScreen();
+    messages->setLoaded(false);
+    FavoriteViewController *favorites = favoriteViewController();
+    favorites->setReceivedStatuses({});
+    favorites->removeMyViewFromScreen();
+    favorites->setLoadingMore(false);
+    favorites->setFirstLoad(false);
+    favorites->badgeInit();
+
+    homeViewController()->prepare();
+    messages->prepare();
+    messages->setInBox(true);
+    mentionsViewController()->prepare();
+    favorites->setLoaded(true);
+    favorites->prepare();
+
+    if (NavigationController *nav = navigationController())
+        nav->pushViewController(m_twitterController, true);
+}
+
+void RootViewController::doOAuth()
+{
+    emit signInRequested(m_tempDic);
+}
+
+QString RootViewController::cachedTwitterOAuthDataForUsername(const QString &)
+{
+    return CredentialStore::shared().tokenData(m_tempDic.value(kId).toString());
+}
+
+void RootViewController::storeCachedTwitterOAuthData(const QString &data, const QString &)
+{
+    CredentialStore::shared().setTokenData(m_tempDic.value(kId).toString(), data);
+}

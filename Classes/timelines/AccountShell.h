@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+// What a timeline needs of the account shell that holds it. The shell lives
+// in a library above the timelines, so they see it through this interface.
+class AccountShell
+{
+public:
+    virtual ~AccountShell() = default;
+
+    // Screen name of the open account: the since-id keys and the token-cache
+    // key of the shell's timelines are built from it.
+    virtual QString username() const = 0;
+};

@@ -1,0 +1,232 @@
+#include "AccountList.h"
+#include "AccountViewController.h"
+#include "AlertView.h"
+#include "AppWindow.h"
+#include "FavoriteViewController.h"
+#include "HomeViewController.h"
+#include "MentionsViewController.h"
+#include "MessageViewController.h"
+#include "NavigationController.h"
+#include "PropertyList.h"
+#include "QuillpostAppDelegate.h"
+#include "RootViewController.h"
+#include "ShellTesting.h"
+#include "SingleInstance.h"
+#include "TableView.h"
+#include "TwitterController.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+void writeAccounts(const QStringList &ids)
+{
+    QVariantList list;
+    for (const QString &id : ids)
+        list.append(QVariantMap{{QStringLiteral("id"), id}});
+    ASSERT_TRUE(PropertyList::writeFile(AccountList::filePath(), list));
+}
+
+QVariantList accountsOnDisk()
+{
+    return PropertyList::readFile(AccountList::filePath()).value.toList();
+}
+
+} // namespace
+
+class LaunchTest : public ::testing::Test
+{
+protected:
+    ShellTestHome home;
+    std::unique_ptr<QuillpostAppDelegate> delegate;
+
+    void launch()
+    {
+        delegate = std::make_unique<QuillpostAppDelegate>();
+        delegate->applicationDidFinishLaunching();
+        TestEnvironment::processEventsFor(50);
+    }
+    void TearDown() override
+    {
+        AlertView::dismissAll();
+        delegate.reset();
+    }
+    RootViewController *root() const { return delegate->rootViewController(); }
+    TwitterController *shell() const { return delegate->twitterController(); }
+};
+
+TEST_F(LaunchTest, FirstStartShowsTheEmptyListWithTheEntryScreenOverIt)
+{
+    launch();
+    EXPECT_EQ(root()->title(), QStringLiteral("Accounts"));
+    EXPECT_EQ(delegate->navigationController()->topViewController(), root());
+    AccountViewController *entry = root()->accountViewController();
+    EXPECT_EQ(root()->modalViewController(), entry);
+    EXPECT_TRUE(entry->idTextField()->hasFocus() || QApplication::focusWidget() == entry->idTextField());
+    EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+}
+
+TEST_F(LaunchTest, AddingAnAccountAppendsARowAndWritesTheList)
+{
+    launch();
+    AccountViewController *entry = root()->accountViewController();
+    entry->idTextField()->setText(QStringLiteral("alice"));
+    entry->passwordTextField()->setText(QStringLiteral("wonderland"));
+    entry->addAccountButtonPressed();
+    TestEnvironment::processEventsFor(20);
+
+    EXPECT_EQ(root()->modalViewController(), nullptr);
+    EXPECT_TRUE(entry->idTextField()->text().isEmpty());
+    EXPECT_TRUE(entry->passwordTextField()->text().isEmpty());
+    ASSERT_EQ(root()->tableView()->numberOfRowsInSection(0), 1);
+    EXPECT_EQ(accountsOnDisk(), (QVariantList{QVariantMap{{QStringLiteral("id"), QStringLiteral("alice")}}}));
+    EXPECT_EQ(CredentialStore::shared().password(QStringLiteral("alice")), QStringLiteral("wonderland"));
+    // No request went anywhere and no shell was opened.
+    EXPECT_EQ(delegate->navigationController()->topViewController(), root());
+
+    root()->addAccount();
+    entry->idTextField()->setText(QStringLiteral("bob"));
+    entry->addAccountButtonPressed();
+    ASSERT_EQ(root()->tableView()->numberOfRowsInSection(0), 2);
+    EXPECT_EQ(root()->accountsList().at(1).toMap().value(QStringLiteral("id")).toString(), QStringLiteral("bob"));
+}
+
+TEST_F(LaunchTest, CancelEmptiesTheFieldsAndAddsNothing)
+{
+    launch();
+    AccountViewController *entry = root()->accountViewController();
+    entry->idTextField()->setText(QStringLiteral("alice"));
+    entry->cancelButtonPressed();
+    EXPECT_EQ(root()->modalViewController(), nullptr);
+    EXPECT_TRUE(entry->idTextField()->text().isEmpty());
+    EXPECT_FALSE(QFile::exists(AccountList::filePath()));
+}
+
+TEST_F(LaunchTest, StartWithAccountsOpensTheFirstAtOnce)
+{
+    writeAccounts({QStringLiteral("alice"), QStringLiteral("bob")});
+    launch();
+    EXPECT_EQ(delegate->navigationController()->topViewController(), shell());
+    EXPECT_EQ(shell()->title(), QStringLiteral("alice"));
+    EXPECT_EQ(SettingsStore::standard().stringForKey(QStringLiteral("id")), QStringLiteral("alice"));
+    EXPECT_EQ(shell()->homeViewController()->prepareCount(), 1);
+    EXPECT_EQ(shell()->messageViewController()->prepareCount(), 1);
+    EXPECT_TRUE(shell()->messageViewController()->inBox());
+    EXPECT_EQ(shell()->mentionsViewController()->prepareCount(), 1);
+    EXPECT_EQ(shell()->favoriteViewController()->prepareCount(), 0);
+    EXPECT_EQ(shell()->homeViewController()->title(), QStringLiteral("Home"));
+    EXPECT_EQ(shell()->messageViewController()->title(), QStringLiteral("Messages"));
+}
+
+TEST_F(LaunchTest, ChoosingAnAccountWithoutATokenAsksForSignInAndStaysOnTheList)
+{
+    writeAccounts({QStringLiteral("alice"), QStringLiteral("bob")});
+    launch();
+    delegate->navigationController()->popToRootViewControllerAnimated(false);
+    QSignalSpy signIn(root(), &RootViewController::signInRequested);
+    root()->didSelectRowAtIndexPath(root()->tableView(), IndexPath{0, 1});
+    ASSERT_EQ(signIn.size(), 1);
+    EXPECT_EQ(signIn.at(0).at(0).toMap().value(QStringLiteral("id")).toString(), QStringLiteral("bob"));
+    EXPECT_EQ(delegate->navigationController()->topViewController(), root());
+    EXPECT_EQ(SettingsStore::standard().stringForKey(QStringLiteral("id")), QStringLiteral("bob"));
+    EXPECT_EQ(shell()->title(), QStringLiteral("bob"));
+}
+
+TEST_F(LaunchTest, ChoosingAnAccountWithATokenResetsAndStartsAllFourTimelines)
+{
+    writeAccounts({QStringLiteral("alice"), QStringLiteral("bob")});
+    launch();
+    delegate->navigationController()->popToRootViewControllerAnimated(false);
+    shell()->homeViewController()->setReceivedStatuses({QVariantMap{{QStringLiteral("id"), qint64(1)}}});
+    shell()->homeViewController()->setLoadingMore(true);
+    CredentialStore::shared().setTokenData(QStringLiteral("bob"), QStringLiteral("oauth_token=t&oauth_token_secret=s"));
+
+    root()->didSelectRowAtIndexPath(root()->tableView(), IndexPath{0, 1});
+    EXPECT_EQ(delegate->navigationController()->topViewController(), shell());
+    EXPECT_EQ(shell()->title(), QStringLiteral("bob"));
+    EXPECT_EQ(root()->cachedTwitterOAuthDataForUsername(QStringLiteral("whoever")), QStringLiteral("oauth_token=t&oauth_token_secret=s"));
+    EXPECT_TRUE(shell()->homeViewController()->receivedStatuses().isEmpty());
+    EXPECT_FALSE(shell()->homeViewController()->loadingMore());
+    EXPECT_EQ(shell()->homeViewController()->prepareCount(), 2);
+    EXPECT_EQ(shell()->favoriteViewController()->prepareCount(), 1);
+    EXPECT_TRUE(shell()->favoriteViewController()->loaded());
+}
+
+TEST_F(LaunchTest, DeletingTheOnlyEntryLeavesAnEmptyArrayAndKeepsItsSecrets)
+{
+    writeAccounts({QStringLiteral("alice")});
+    CredentialStore::shared().setTokenData(QStringLiteral("alice"), QStringLiteral("oauth_token=t"));
+    launch();
+    delegate->navigationController()->popToRootViewControllerAnimated(false);
+    root()->commitEditingStyle(root()->tableView(), EditingStyle::Insert, IndexPath{0, 0});
+    EXPECT_EQ(root()->accountsList().size(), 1);
+    root()->commitEditingStyle(root()->tableView(), EditingStyle::Delete, IndexPath{0, 0});
+    EXPECT_TRUE(root()->accountsList().isEmpty());
+    EXPECT_EQ(root()->tableView()->numberOfRowsInSection(0), 0);
+    const auto onDisk = PropertyList::readFile(AccountList::filePath());
+    ASSERT_EQ(onDisk.status, PropertyList::Status::Ok);
+    EXPECT_TRUE(onDisk.value.toList().isEmpty());
+    EXPECT_EQ(CredentialStore::shared().tokenData(QStringLiteral("alice")), QStringLiteral("oauth_token=t"));
+}
+
+TEST_F(LaunchTest, UnparsableListShowsEmptyAndSaysSoOnce)
+{
+    QFile file(AccountList::filePath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a list");
+    file.close();
+    launch();
+    EXPECT_EQ(root()->tableView()->numberOfRowsInSection(0), 0);
+    EXPECT_EQ(root()->modalViewController(), nullptr);
+    const auto alerts = AlertView::visibleAlerts();
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_EQ(alerts.at(0).title, QStringLiteral("Accounts"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("not a list"));
+}
+
+TEST_F(LaunchTest, UnreachableNetworkShowsNoServiceAndCarriesOn)
+{
+    const quint16 port = home.reachable.serverPort();
+    home.reachable.close();
+    AppConfig config = AppConfig::current();
+    config.reachabilityHost = QStringLiteral("127.0.0.1:%1").arg(port);
+    AppConfig::setCurrent(config);
+    launch();
+    EXPECT_EQ(delegate->internetConnectionStatus(), 0);
+    const auto alerts = AlertView::visibleAlerts();
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_EQ(alerts.at(0).title, QStringLiteral("No Service"));
+    EXPECT_EQ(alerts.at(0).message, QStringLiteral("No internet connection is detected."));
+    EXPECT_EQ(alerts.at(0).buttons, QStringList{QStringLiteral("OK")});
+    EXPECT_EQ(root()->modalViewController(), root()->accountViewController());
+}
+
+TEST_F(LaunchTest, UrlOfOurSchemeChoosesTheTabAndANormalEndRestoresHome)
+{
+    launch();
+    EXPECT_FALSE(delegate->handleOpenURL(QUrl()));
+    EXPECT_FALSE(delegate->handleOpenURL(QUrl(QStringLiteral("https://example.org/direct"))));
+    EXPECT_FALSE(SettingsStore::standard().contains(QStringLiteral("url")));
+    EXPECT_TRUE(delegate->handleOpenURL(QUrl(QStringLiteral("quillpost://direct"))));
+    EXPECT_EQ(SettingsStore(SettingsStore::standard().filePath()).stringForKey(QStringLiteral("url")), QStringLiteral("direct"));
+    delegate->applicationWillTerminate();
+    EXPECT_EQ(SettingsStore(SettingsStore::standard().filePath()).stringForKey(QStringLiteral("url")), QStringLiteral("home"));
+}
+
+TEST(SingleInstance, ASecondStartHandsItsUrlToTheRunningOne)
+{
+    ShellTestHome home;
+    SingleInstance first;
+    ASSERT_TRUE(first.listen());
+    SingleInstance second;
+    EXPECT_FALSE(second.listen());
+    QSignalSpy received(&first, &SingleInstance::urlReceived);
+    EXPECT_TRUE(SingleInstance::sendToRunningInstance(QUrl(QStringLiteral("quillpost://mentions"))));
+    ASSERT_TRUE(TestEnvironment::waitUntil([&] { return received.size() == 1; }));
+    EXPECT_EQ(received.at(0).at(0).toUrl(), QUrl(QStringLiteral("quillpost://mentions")));
+}
