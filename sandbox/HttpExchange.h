@@ -1,0 +1,38 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+// One request as the router sees it, independent of the HTTP library, so
+// that the router can be driven by tests and the fuzzer directly.
+struct SandboxRequest
+{
+    enum class Port { Api, Search };
+
+    std::string method;      // "GET", "POST", "DELETE", ...
+    std::string path;        // decoded, starting with "/"
+    std::vector<std::pair<std::string, std::string>> query; // decoded, in order
+    std::string body;
+    std::string contentType;
+    std::string authorization;
+    std::string host;        // the Host header as sent ("127.0.0.1:8470")
+    std::string scheme = "http";
+    Port port = Port::Api;
+
+    // The form parameters of a urlencoded POST body (decoded, in order).
+    std::vector<std::pair<std::string, std::string>> formParameters() const;
+    bool hasFormBody() const;
+
+    static std::vector<std::pair<std::string, std::string>> parseUrlEncoded(const std::string &text);
+    static std::string percentDecode(const std::string &text, bool plusIsSpace);
+};
+
+struct SandboxResponse
+{
+    int status = 200;
+    std::string contentType = "application/json; charset=utf-8";
+    std::string body;
+    std::vector<std::pair<std::string, std::string>> headers;
+};

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "HttpExchange.h"
+#include "SandboxTypes.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+class RequestContext;
+
+// Lists: "1/OWNER/lists...", "1/OWNER/LIST/members" and
+// "1/OWNER/LIST/subscribers". A private list is seen by its owner only.
+class ListEndpoints
+{
+public:
+    explicit ListEndpoints(RequestContext &context);
+
+    std::optional<SandboxResponse> route(const std::vector<std::string> &segments);
+
+private:
+    SandboxResponse listsOf(const UserRow &owner);
+    SandboxResponse create(const UserRow &owner);
+    SandboxResponse subscriptions(const UserRow &user);
+    SandboxResponse statuses(const ListRow &list);
+    SandboxResponse remove(const ListRow &list);
+    SandboxResponse addMember(const ListRow &list);
+    SandboxResponse subscription(const ListRow &list, bool subscribe);
+    ListRow resolve(const UserRow &owner, const std::string &idOrSlug) const;
+
+    RequestContext &m_context;
+};

@@ -1,0 +1,50 @@
+#include "ProfilePictureMaker.h"
+
+#include <QBuffer>
+#include <QColor>
+#include <QImage>
+
+#include <cstdint>
+
+namespace {
+
+std::uint64_t fnv1a(const std::string &text)
+{
+    std::uint64_t hash = 1469598103934665603ULL;
+    for (unsigned char c : text) {
+        hash ^= c;
+        hash *= 1099511628211ULL;
+    }
+    return hash;
+}
+
+} // namespace
+
+std::string ProfilePictureMaker::png(const std::string &screenName, int size)
+{
+    const std::uint64_t hash = fnv1a(screenName);
+    const QColor ink = QColor::fromHsv(static_cast<int>(hash % 360), 160 + static_cast<int>((hash >> 9) % 80),
+                                       150 + static_cast<int>((hash >> 17) % 80));
+    const QColor paper(240, 240, 236);
+    QImage image(size, size, QImage::Format_RGB32);
+    image.fill(paper);
+    const int cell = size / 6;
+    const int margin = (size - cell * 5) / 2;
+    for (int row = 0; row < 5; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            if (!((hash >> (24 + row * 3 + col)) & 1))
+                continue;
+            for (int mirror : {col, 4 - col}) {
+                for (int y = 0; y < cell; ++y) {
+                    for (int x = 0; x < cell; ++x)
+                        image.setPixel(margin + mirror * cell + x, margin + row * cell + y, ink.rgb());
+                }
+            }
+        }
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
