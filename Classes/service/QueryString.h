@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+
+// Request parameters in the order they were added; that order is the order
+// they travel in, in query strings and form bodies alike.
+using ServiceParameters = QList<QPair<QString, QString>>;
+
+// Query strings and form bodies as the service expects them.
+class QueryString
+{
+public:
+    // Percent-encodes the UTF-8 bytes of a value: everything a URL may not
+    // carry and, on top of that, ";/?:@&=$+{}<>,". Letters, digits and
+    // "-_.!~*'()" pass unchanged.
+    static QString encode(const QString &value);
+
+    // base, then "?" (when prefixed) or "&" before each pair, and
+    // "name=encoded value" for each pair in order. Names go out as given.
+    static QString build(const QString &base, const ServiceParameters &parameters, bool prefixed);
+
+    // Splits "a=1&b=2" into pairs, percent-decoding names and values ("+"
+    // reads as a space, as in form bodies). A piece without "=" gives an
+    // empty value; empty pieces are skipped.
+    static ServiceParameters parse(const QString &text);
+};

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "RecordAssembler.h"
+
+#include <optional>
+
+// Assembles StatusRecords (and list entries, which the service sends in the
+// same shape). A status opens two maps at once: the status S and an inner map
+// U. Values go to U while it is open, with "created_at" (first one only) and
+// the copy-list fields also set on S; the first nested object to end stores U
+// into S as "geo" (when it carries "type") or "user". So the fields a status
+// sends before its "user" object appear in "user" as well, which the list
+// screens read; fields sent at the status's own depth always reach S too, so
+// the status keeps its own "id" whichever order the service sends.
+class StatusAssembler final : public RecordAssembler
+{
+public:
+    explicit StatusAssembler(ServiceRequestType requestType);
+
+    void startDictionaryWithKey(const QString &key) override;
+    void endDictionary() override;
+    void startArrayWithKey(const QString &key) override;
+    void endArray() override;
+    void addValue(const QVariant &value, const QString &key) override;
+
+private:
+    std::optional<QVariantMap> m_status;
+    std::optional<QVariantMap> m_inner;
+    int m_depth = 0;       // objects open in the reply
+    int m_statusDepth = 0; // depth at which m_status was opened
+    bool m_statusHasDate = false;
+
+    void setOnStatus(const QString &key, const QVariant &value);
+};
