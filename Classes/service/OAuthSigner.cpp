@@ -1,5 +1,7 @@
 #include "OAuthSigner.h"
 
+#include "QueryString.h"
+
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QMessageAuthenticationCode>
@@ -19,21 +21,7 @@ bool isUnreserved(char c)
 
 QString OAuthSigner::percentEncode(const QString &value)
 {
-    static constexpr char hex[] = "0123456789ABCDEF";
-    const QByteArray utf8 = value.toUtf8();
-    QByteArray out;
-    out.reserve(utf8.size() * 3);
-    for (const char c : utf8) {
-        if (isUnreserved(c)) {
-            out.append(c);
-        } else {
-            const auto byte = static_cast<unsigned char>(c);
-            out.append('%');
-            out.append(hex[byte >> 4]);
-            out.append(hex[byte & 0x0F]);
-        }
-    }
-    return QString::fromLatin1(out);
+    return QueryString::percentEncode(value, isUnreserved);
 }
 
 QString OAuthSigner::baseStringUri(const QUrl &url)

@@ -26,12 +26,17 @@ QString decodeComponent(QByteArray bytes)
 
 QString QueryString::encode(const QString &value)
 {
+    return percentEncode(value, passesUnencoded);
+}
+
+QString QueryString::percentEncode(const QString &value, bool (*passes)(char))
+{
     static constexpr char hex[] = "0123456789ABCDEF";
     const QByteArray utf8 = value.toUtf8();
     QByteArray out;
     out.reserve(utf8.size() * 3);
     for (const char c : utf8) {
-        if (passesUnencoded(c)) {
+        if (passes(c)) {
             out.append(c);
         } else {
             const auto byte = static_cast<unsigned char>(c);

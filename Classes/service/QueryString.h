@@ -17,6 +17,11 @@ public:
     // "-_.!~*'()" pass unchanged.
     static QString encode(const QString &value);
 
+    // Percent-encodes (upper-case hex) every UTF-8 byte for which passes()
+    // is false; the one encoder behind the query strings and the OAuth
+    // signature, which differ only in the bytes they let through.
+    static QString percentEncode(const QString &value, bool (*passes)(char));
+
     // base, then "?" (when prefixed) or "&" before each pair, and
     // "name=encoded value" for each pair in order. Names go out as given.
     static QString build(const QString &base, const ServiceParameters &parameters, bool prefixed);
