@@ -467,37 +467,37 @@ std::vector<StatusRow> SandboxStore::recentStatuses(int limit, std::int64_t sinc
 
 // ---- relations ----
 
-namespace {
-bool changed(sqlite3 *db)
+// The relation tables all pair two ids; sql binds them as :a and :b.
+bool SandboxStore::changePair(const char *sql, std::int64_t a, std::int64_t b)
 {
-    return sqlite3_changes(db) > 0;
+    std::lock_guard lock(m_mutex);
+    Statement s(m_db, sql);
+    s.bind(":a", a).bind(":b", b);
+    s.step();
+    return sqlite3_changes(m_db) > 0;
 }
-} // namespace
+
+bool SandboxStore::hasPair(const char *sql, std::int64_t a, std::int64_t b)
+{
+    std::lock_guard lock(m_mutex);
+    Statement s(m_db, sql);
+    s.bind(":a", a).bind(":b", b);
+    return s.step();
+}
 
 bool SandboxStore::follow(std::int64_t follower, std::int64_t followee)
 {
-    std::lock_guard lock(m_mutex);
-    Statement s(m_db, "INSERT OR IGNORE INTO follows (follower_id, followee_id) VALUES (:a, :b)");
-    s.bind(":a", follower).bind(":b", followee);
-    s.step();
-    return changed(m_db);
+    return changePair("INSERT OR IGNORE INTO follows (follower_id, followee_id) VALUES (:a, :b)", follower, followee);
 }
 
 bool SandboxStore::unfollow(std::int64_t follower, std::int64_t followee)
 {
-    std::lock_guard lock(m_mutex);
-    Statement s(m_db, "DELETE FROM follows WHERE follower_id = :a AND followee_id = :b");
-    s.bind(":a", follower).bind(":b", followee);
-    s.step();
-    return changed(m_db);
+    return changePair("DELETE FROM follows WHERE follower_id = :a AND followee_id = :b", follower, followee);
 }
 
 bool SandboxStore::isFollowing(std::int64_t follower, std::int64_t followee)
 {
-    std::lock_guard lock(m_mutex);
-    Statement s(m_db, "SELECT 1 FROM follows WHERE follower_id = :a AND followee_id = :b");
-    s.bind(":a", follower).bind(":b", followee);
-    return s.step();
+    return hasPair("SELECT 1 FROM follows WHERE follower_id = :a AND followee_id = :b", follower, followee);
 }
 
 SandboxStore::CursorPage SandboxStore::friends(std::int64_t userId, std::int64_t cursor, int pageSize)
@@ -554,54 +554,32 @@ SandboxStore::CursorPage SandboxStore::relationPage(bool followersOf, std::int64
 
 bool SandboxStore::block(std::int64_t blocker, std::int64_t blocked)
 {
-    std::lock_guard lock(m_mutex);
-    Statement s(m_db, "INSERT OR IGNORE INTO blocks (blocker_id, blocked_id) VALUES (:a, :b)");
-    s.bind(":a", blocker).bind(":b", blocked);
-    s.step();
-    return changed(m_db);
+    return changePair("INSERT OR IGNORE INTO blocks (blocker_id, blocked_id) VALUES (:a, :b)", blocker, blocked);
 }
 
 bool SandboxStore::unblock(std::int64_t blocker, std::int64_t blocked)
 {
-    std::lock_guard lock(m_mutex);
-    Statement s(m_db, "DELETE FROM blocks WHERE blocker_id = :a AND blocked_id = :b");
-    s.bind(":a", blocker).bind(":b", blocked);
-    s.step();
-    return changed(m_db);
+    return changePair("DELETE FROM blocks WHERE blocker_id = :a AND blocked_id = :b", blocker, blocked);
 }
 
 bool SandboxStore::isBlocking(std::int64_t blocker, std::int64_t blocked)
 {
-    std::lock_guard lock(m_mutex);
-    Statement s(m_db, "SELECT 1 FROM blocks WHERE blocker_id = :a AND blocked_id = :b");
-    s.bind(":a", blocker).bind(":b", blocked);
-    return s.step();
+    return hasPair("SELECT 1 FROM blocks WHERE blocker_id = :a AND blocked_id = :b", blocker, blocked);
 }
 
 bool SandboxStore::addFavorite(std::int64_t userId, std::int64_t statusId)
 {
-    std::lock_guard lock(m_mutex);
-    Statement s(m_db, "INSERT OR IGNORE INTO favorites (user_id, status_id) VALUES (:u, :s)");
-    s.bind(":u", userId).bind(":s", statusId);
-    s.step();
-    return changed(m_db);
+    return changePair("INSERT OR IGNORE INTO favorites (user_id, status_id) VALUES (:a, :b)", userId, statusId);
 }
 
 bool SandboxStore::removeFavorite(std::int64_t userId, std::int64_t statusId)
 {
-    std::lock_guard lock(m_mutex);
-    Statement s(m_db, "DELETE FROM favorites WHERE user_id = :u AND status_id = :s");
-    s.bind(":u", userId).bind(":s", statusId);
-    s.step();
-    return changed(m_db);
+    return changePair("DELETE FROM favorites WHERE user_id = :a AND status_id = :b", userId, statusId);
 }
 
 bool SandboxStore::isFavorite(std::int64_t userId, std::int64_t statusId)
 {
-    std::lock_guard lock(m_mutex);
-    Statement s(m_db, "SELECT 1 FROM favorites WHERE user_id = :u AND status_id = :s");
-    s.bind(":u", userId).bind(":s", statusId);
-    return s.step();
+    return hasPair("SELECT 1 FROM favorites WHERE user_id = :a AND status_id = :b", userId, statusId);
 }
 
 // ---- messages ----
@@ -733,50 +711,32 @@ bool SandboxStore::deleteList(std::int64_t id)
     Statement s(m_db, "DELETE FROM lists WHERE id = :id");
     s.bind(":id", id);
     s.step();
-    return changed(m_db);
+    return sqlite3_changes(m_db) > 0;
 }
 
 bool SandboxStore::addListMember(std::int64_t listId, std::int64_t userId)
 {
-    std::lock_guard lock(m_mutex);
-    Statement s(m_db, "INSERT OR IGNORE INTO list_members (list_id, user_id) VALUES (:l, :u)");
-    s.bind(":l", listId).bind(":u", userId);
-    s.step();
-    return changed(m_db);
+    return changePair("INSERT OR IGNORE INTO list_members (list_id, user_id) VALUES (:a, :b)", listId, userId);
 }
 
 bool SandboxStore::isListMember(std::int64_t listId, std::int64_t userId)
 {
-    std::lock_guard lock(m_mutex);
-    Statement s(m_db, "SELECT 1 FROM list_members WHERE list_id = :l AND user_id = :u");
-    s.bind(":l", listId).bind(":u", userId);
-    return s.step();
+    return hasPair("SELECT 1 FROM list_members WHERE list_id = :a AND user_id = :b", listId, userId);
 }
 
 bool SandboxStore::subscribe(std::int64_t listId, std::int64_t userId)
 {
-    std::lock_guard lock(m_mutex);
-    Statement s(m_db, "INSERT OR IGNORE INTO list_subscribers (list_id, user_id) VALUES (:l, :u)");
-    s.bind(":l", listId).bind(":u", userId);
-    s.step();
-    return changed(m_db);
+    return changePair("INSERT OR IGNORE INTO list_subscribers (list_id, user_id) VALUES (:a, :b)", listId, userId);
 }
 
 bool SandboxStore::unsubscribe(std::int64_t listId, std::int64_t userId)
 {
-    std::lock_guard lock(m_mutex);
-    Statement s(m_db, "DELETE FROM list_subscribers WHERE list_id = :l AND user_id = :u");
-    s.bind(":l", listId).bind(":u", userId);
-    s.step();
-    return changed(m_db);
+    return changePair("DELETE FROM list_subscribers WHERE list_id = :a AND user_id = :b", listId, userId);
 }
 
 bool SandboxStore::isSubscribed(std::int64_t listId, std::int64_t userId)
 {
-    std::lock_guard lock(m_mutex);
-    Statement s(m_db, "SELECT 1 FROM list_subscribers WHERE list_id = :l AND user_id = :u");
-    s.bind(":l", listId).bind(":u", userId);
-    return s.step();
+    return hasPair("SELECT 1 FROM list_subscribers WHERE list_id = :a AND user_id = :b", listId, userId);
 }
 
 // ---- OAuth ----

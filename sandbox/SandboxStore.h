@@ -106,6 +106,8 @@ public:
 
 private:
     class Statement;
+    bool changePair(const char *sql, std::int64_t a, std::int64_t b);
+    bool hasPair(const char *sql, std::int64_t a, std::int64_t b);
     std::int64_t nextId(const char *table, std::int64_t base);
     void exec(const char *sql);
     std::vector<StatusRow> readStatuses(Statement &statement);
