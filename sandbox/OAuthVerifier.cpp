@@ -227,20 +227,12 @@ OAuthVerifier::Result OAuthVerifier::verify(const SandboxRequest &request, Token
             parameters.push_back(p);
     }
 
-    // The signed base URL names the scheme the client meant; some clients
-    // sign "http" for their token steps while the port speaks TLS, so the
-    // other scheme is accepted too. Host, port and path stay bound.
-    bool valid = false;
-    for (const std::string &scheme : {request.scheme, std::string(request.scheme == "https" ? "http" : "https")}) {
-        const std::string expected =
-            sign(signatureBase(request.method, baseUrl(scheme, request.host, request.path), parameters),
-                 *consumerSecret, tokenSecret);
-        if (!expected.empty() && expected.size() == signature.size()
-            && CRYPTO_memcmp(expected.data(), signature.data(), expected.size()) == 0) {
-            valid = true;
-            break;
-        }
-    }
+    // The signature binds the scheme the request really came in on.
+    const std::string expected = sign(
+        signatureBase(request.method, baseUrl(request.scheme, request.host, request.path), parameters),
+        *consumerSecret, tokenSecret);
+    const bool valid = !expected.empty() && expected.size() == signature.size()
+                       && CRYPTO_memcmp(expected.data(), signature.data(), expected.size()) == 0;
     if (!valid) {
         result.error = "Invalid signature.";
         return result;

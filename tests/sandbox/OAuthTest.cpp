@@ -284,12 +284,17 @@ TEST(OAuthOverTls, SignedRequestsOverHttps)
     SandboxTestClient client(sandbox);
     const Credentials alice = SandboxTestClient::aliceOAuth(sandbox);
     EXPECT_EQ(client.get("/1/statuses/friends_timeline.json", alice).status, 200);
-    // A client that signs its token step with "http" while talking TLS.
+    // The scheme is bound: a token step signed for "http" but sent over TLS
+    // is refused (the signature was not made for what the service received).
     const std::string header = client.oauthHeader(
         "POST", "http://127.0.0.1:" + std::to_string(sandbox.apiPort()) + "/oauth/request_token", "",
         Credentials::oauth());
-    EXPECT_EQ(client.raw("POST", "/oauth/request_token", "", header).status, 200);
-    // The host and port stay bound.
+    EXPECT_EQ(client.raw("POST", "/oauth/request_token", "", header).status, 401);
+    const std::string httpsHeader = client.oauthHeader(
+        "POST", "https://127.0.0.1:" + std::to_string(sandbox.apiPort()) + "/oauth/request_token", "",
+        Credentials::oauth());
+    EXPECT_EQ(client.raw("POST", "/oauth/request_token", "", httpsHeader).status, 200);
+    // So are the host and port.
     const std::string otherPort = client.oauthHeader(
         "GET", "https://127.0.0.1:1/1/statuses/mentions.json", "", alice);
     EXPECT_EQ(client.raw("GET", "/1/statuses/mentions.json", "", otherPort).status, 401);

@@ -6,8 +6,12 @@
 #include <oauth.h>
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstdio>
 #include <memory>
+#include <mutex>
+#include <random>
 
 namespace {
 
@@ -73,13 +77,33 @@ std::string SandboxTestClient::baseUrl(bool searchPort) const
     return std::string(m_sandbox.secure() ? "https" : "http") + "://127.0.0.1:" + std::to_string(m_sandbox.apiPort());
 }
 
+namespace {
+
+std::string freshNonce()
+{
+    static std::mutex mutex;
+    static std::mt19937_64 generator{std::random_device{}()};
+    std::lock_guard lock(mutex);
+    char text[33];
+    std::snprintf(text, sizeof text, "%016llx%016llx", static_cast<unsigned long long>(generator()),
+                  static_cast<unsigned long long>(generator()));
+    return text;
+}
+
+} // namespace
+
 std::string SandboxTestClient::oauthHeader(const std::string &method, const std::string &url, const std::string &body,
                                            const Credentials &credentials) const
 {
     // liboauth signs every parameter of the URL it is given, so the body
     // pairs and the extra protocol pairs join the query for signing.
     std::string signable = url;
-    std::string extra;
+    // liboauth's own nonces come from rand(), which threads share: clients
+    // signing in parallel would repeat each other's nonces and be refused as
+    // replays. A nonce given here is kept by the signer.
+    const bool ownNonce = std::any_of(credentials.extra.begin(), credentials.extra.end(),
+                                      [](const auto &pair) { return pair.first == "oauth_nonce"; });
+    std::string extra = ownNonce ? std::string() : "oauth_nonce=" + freshNonce();
     for (const auto &[name, value] : credentials.extra)
         extra += (extra.empty() ? "" : "&") + name + "=" + value;
     for (const std::string &part : {body, extra}) {

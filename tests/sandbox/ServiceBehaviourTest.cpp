@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -302,22 +303,31 @@ TEST(SandboxConcurrency, ParallelClientsReadAndWrite)
     constexpr int kPosts = 10;
     std::vector<std::thread> threads;
     std::atomic<int> failures{0};
+    std::mutex firstFailureMutex;
+    std::string firstFailure;
+    // One token for all: issuing alice a token replaces the one she had.
+    const auto alice = SandboxTestClient::aliceOAuth(sandbox);
     for (int t = 0; t < kThreads; ++t) {
-        threads.emplace_back([&sandbox, &failures, t] {
+        threads.emplace_back([&, t] {
             SandboxTestClient client(sandbox);
-            const auto alice = SandboxTestClient::aliceOAuth(sandbox);
+            auto check = [&](const SandboxTestClient::Reply &reply) {
+                if (reply.status == 200)
+                    return;
+                ++failures;
+                std::lock_guard lock(firstFailureMutex);
+                if (firstFailure.empty())
+                    firstFailure = std::to_string(reply.status) + " " + reply.body;
+            };
             for (int i = 0; i < kPosts; ++i) {
                 const std::string text = "status=parallel%20" + std::to_string(t) + "-" + std::to_string(i);
-                if (client.post("/1/statuses/update.json", text, alice).status != 200)
-                    ++failures;
-                if (client.get("/1/statuses/home_timeline.json?count=5", alice).status != 200)
-                    ++failures;
+                check(client.post("/1/statuses/update.json", text, alice));
+                check(client.get("/1/statuses/home_timeline.json?count=5", alice));
             }
         });
     }
     for (auto &thread : threads)
         thread.join();
-    EXPECT_EQ(failures.load(), 0);
+    EXPECT_EQ(failures.load(), 0) << firstFailure;
     SandboxTestClient client(sandbox);
     int parallel = 0;
     for (const auto &v : client.get("/1/statuses/user_timeline/alice.json?count=200").json().array())
