@@ -2,13 +2,18 @@
 
 #include "AccountViewController.h"
 #include "AppWindow.h"
-#include "RootViewController.h"
+#include "CredentialStore.h"
+#include "NavigationController.h"
+#include "OAuthSignInController.h"
 #include "QuillpostAppDelegate.h"
+#include "RootViewController.h"
+#include "TableView.h"
+#include "TwitterController.h"
 #include "ViewController.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QTextStream>
@@ -16,15 +21,31 @@
 
 namespace {
 
-void settle(int ms)
+const QString kDemoName = QStringLiteral("alice");
+const QString kDemoPassword = QStringLiteral("wonderland");
+
+// Runs the event loop until done() holds or ms pass.
+template <typename Done>
+bool settle(int ms, Done done)
 {
-    ViewController::finishRunningAnimations();
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms) {
+    QDeadlineTimer deadline(ms);
+    while (!done() && !deadline.hasExpired()) {
+        ViewController::finishRunningAnimations();
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QThread::msleep(5);
     }
+    return done();
+}
+
+void settle(int ms)
+{
+    settle(ms, [] { return false; });
+}
+
+QTextStream &out()
+{
+    static QTextStream stream(stdout);
+    return stream;
 }
 
 } // namespace
@@ -38,10 +59,10 @@ DemoScreenshots::DemoScreenshots(QuillpostAppDelegate &delegate, const QString &
 
 bool DemoScreenshots::capture(const QString &name)
 {
-    settle(300);
+    settle(400);
     const QString path = QDir(m_directory).filePath(name + QStringLiteral(".png"));
     const bool saved = m_delegate.window()->grab().save(path);
-    QTextStream(stdout) << (saved ? "wrote " : "FAILED to write ") << path << Qt::endl;
+    out() << (saved ? "wrote " : "FAILED to write ") << path << Qt::endl;
     if (!saved)
         ++m_failures;
     return saved;
@@ -54,11 +75,56 @@ void DemoScreenshots::run()
     AccountViewController *entry = root->accountViewController();
     if (root->modalViewController() == entry) {
         // First start: the entry screen is up; add the demo account through it.
-        entry->idTextField()->setText(QStringLiteral("alice"));
-        entry->passwordTextField()->setText(QStringLiteral("wonderland"));
+        entry->idTextField()->setText(kDemoName);
+        entry->passwordTextField()->setText(kDemoPassword);
         capture(QStringLiteral("01-add-account"));
         entry->addAccountButtonPressed();
     }
     capture(QStringLiteral("02-accounts"));
+
+    if (CredentialStore::shared().tokenData(kDemoName).isEmpty())
+        signIn();
+
+    // Opening the account (again) shows the shell with its timelines.
+    TwitterController *shell = m_delegate.twitterController();
+    if (root->navigationController() && root->navigationController()->topViewController() != shell) {
+        const int row = int(root->accountsList().size()) - 1;
+        root->didSelectRowAtIndexPath(root->tableView(), IndexPath{0, row});
+    }
+    if (root->navigationController()->topViewController() == shell) {
+        const QStringList names{QStringLiteral("04-home"), QStringLiteral("05-mentions"), QStringLiteral("06-messages"),
+                                QStringLiteral("07-favorites"), QStringLiteral("08-more")};
+        for (int tab = 0; tab < names.size(); ++tab) {
+            shell->chooseTab(tab);
+            settle(tab == 0 ? 4000 : 2500);
+            capture(names[tab]);
+        }
+    } else {
+        out() << "the account did not open; no timeline pictures" << Qt::endl;
+        ++m_failures;
+    }
     emit finished(m_failures == 0 ? 0 : 1);
+}
+
+void DemoScreenshots::signIn()
+{
+    RootViewController *root = m_delegate.rootViewController();
+    const int row = int(root->accountsList().size()) - 1;
+    root->didSelectRowAtIndexPath(root->tableView(), IndexPath{0, row});
+    OAuthSignInController *signIn = root->OAuthController();
+    if (!signIn) {
+        out() << "no sign-in screen appeared" << Qt::endl;
+        ++m_failures;
+        return;
+    }
+    // The real flow: the service's page, typed into by a script as a person would.
+    settle(20000, [signIn] { return signIn->isPageReady(); });
+    capture(QStringLiteral("03-sign-in"));
+    signIn->fillAndAllowWhenReady(kDemoName, kDemoPassword);
+    const bool signedIn = settle(30000, [root] {
+        return !CredentialStore::shared().tokenData(kDemoName).isEmpty() && !root->modalViewController();
+    });
+    out() << (signedIn ? "signed in as " : "sign-in FAILED for ") << kDemoName << Qt::endl;
+    if (!signedIn)
+        ++m_failures;
 }

@@ -6,7 +6,9 @@
 class QuillpostAppDelegate;
 
 // Renders the main screens into PNG files, for machines without a display
-// (./run demo prints the folder). Each file name says which screen it shows.
+// (./run demo prints the folder): adds the demo account, signs it in through
+// the service's page and pictures every tab. Each file name says which
+// screen it shows.
 class DemoScreenshots : public QObject
 {
     Q_OBJECT
@@ -21,6 +23,8 @@ signals:
 
 private:
     bool capture(const QString &name);
+    // Signs the demo account in through the service's own page.
+    void signIn();
 
     QuillpostAppDelegate &m_delegate;
     QString m_directory;

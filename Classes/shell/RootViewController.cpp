@@ -3,6 +3,7 @@
 #include "AccountList.h"
 #include "AccountViewController.h"
 #include "AlertView.h"
+#include "AppConfig.h"
 #include "BarButtonItem.h"
 #include "CredentialStore.h"
 #include "FavoriteViewController.h"
@@ -13,6 +14,8 @@
 #include "NavigationController.h"
 #include "NavigationItem.h"
 #include "NetworkActivityIndicator.h"
+#include "OAuthServiceClient.h"
+#include "OAuthSignInController.h"
 #include "SettingsStore.h"
 #include "TableView.h"
 #include "TableViewCell.h"
@@ -39,7 +42,12 @@ RootViewController::RootViewController(TwitterController *twitterController,
 {
 }
 
-RootViewController::~RootViewController() = default;
+RootViewController::~RootViewController()
+{
+    // A sign-in screen still up must not call back into a half-gone list.
+    if (m_OAuthController)
+        m_OAuthController->setDelegate(nullptr);
+}
 
 HomeViewController *RootViewController::homeViewController() const
 {
@@ -242,8 +250,31 @@ void RootViewController::openEntry(const QVariantMap &entry)
         nav->pushViewController(m_twitterController, true);
 }
 
+OAuthSignInController *RootViewController::OAuthController() const
+{
+    return m_OAuthController.data();
+}
+
 void RootViewController::doOAuth()
 {
+    // A screen of an earlier sign-in still up goes first; it keeps nothing.
+    if (m_OAuthController) {
+        m_OAuthController->setDelegate(nullptr);
+        m_OAuthController->dismissModalViewControllerAnimated(false);
+    }
+    m_signInClient = std::make_unique<OAuthServiceClient>(this);
+    const AppConfig &config = AppConfig::current();
+    m_signInClient->setConsumerKey(config.consumerKey);
+    m_signInClient->setConsumerSecret(config.consumerSecret);
+    // Waits for the service's answer.
+    m_signInClient->requestRequestToken();
+
+    auto controller = std::make_unique<OAuthSignInController>(m_signInClient.get(), OAuthSignInController::Portrait);
+    controller->setDelegate(this);
+    m_OAuthController = controller.get();
+    // Without a parent the presentation owns the screen and deletes it once
+    // it has dismissed itself.
+    presentModalViewController(controller.release(), true);
     emit signInRequested(m_tempDic);
 }
 
@@ -255,4 +286,30 @@ QString RootViewController::cachedTwitterOAuthDataForUsername(const QString &)
 void RootViewController::storeCachedTwitterOAuthData(const QString &data, const QString &)
 {
     CredentialStore::shared().setTokenData(m_tempDic.value(kId).toString(), data);
+}
+
+void RootViewController::OAuthTwitterControllerAuthenticatedWithUsername(QObject *, const QString &)
+{
+    // The list stays; choosing the row again opens the account.
+    qInfo("Sign-in finished for the chosen account");
+}
+
+void RootViewController::OAuthTwitterControllerFailed(QObject *)
+{
+    qInfo("Sign-in: access was denied");
+}
+
+void RootViewController::OAuthTwitterControllerCanceled(QObject *)
+{
+    qInfo("Sign-in cancelled");
+}
+
+void RootViewController::requestFailed(const QString &, const ServiceError &error)
+{
+    qInfo("Sign-in request failed: %s %d", qPrintable(error.domain), error.code);
+}
+
+void RootViewController::requestSucceeded(const QString &)
+{
+    qInfo("Sign-in request succeeded");
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "AccountViewController.h"
+#include "OAuthSignInDelegate.h"
+#include "ServiceClientDelegate.h"
 #include "TableViewProtocols.h"
 #include "TwitterController.h"
 #include "ViewController.h"
@@ -9,18 +11,26 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <memory>
+
 class AccountViewController;
 class FavoriteViewController;
 class HomeViewController;
 class LoadingView;
 class MentionsViewController;
 class MessageViewController;
+class OAuthServiceClient;
+class OAuthSignInController;
 class TableView;
 class TwitterController;
 
 // The account list, the first screen: opens an account in the shell, adds
 // and deletes entries, and starts signing in for an account without a token.
-class RootViewController : public ViewController, public TableViewDataSource, public TableViewDelegate
+class RootViewController : public ViewController,
+                           public TableViewDataSource,
+                           public TableViewDelegate,
+                           public OAuthSignInDelegate,
+                           public ServiceClientDelegate
 {
     Q_OBJECT
 public:
@@ -48,9 +58,21 @@ public:
     void didSelectRowAtIndexPath(TableView *tableView, const IndexPath &indexPath) override;
     void commitEditingStyle(TableView *tableView, EditingStyle style, const IndexPath &indexPath) override;
 
-    // Token cache of the entry being opened or signed in (tempDic's "id").
-    QString cachedTwitterOAuthDataForUsername(const QString &username);
-    void storeCachedTwitterOAuthData(const QString &data, const QString &username);
+    // The sign-in under way: its client and its screen (null once it went).
+    OAuthServiceClient *signInClient() const { return m_signInClient.get(); }
+    OAuthSignInController *OAuthController() const;
+
+    // OAuthSignInDelegate: the token cache of the entry being opened or
+    // signed in (tempDic's "id"), whatever name the client passes.
+    QString cachedTwitterOAuthDataForUsername(const QString &username) override;
+    void storeCachedTwitterOAuthData(const QString &data, const QString &username) override;
+    void OAuthTwitterControllerAuthenticatedWithUsername(QObject *controller, const QString &username) override;
+    void OAuthTwitterControllerFailed(QObject *controller) override;
+    void OAuthTwitterControllerCanceled(QObject *controller) override;
+
+    // ServiceClientDelegate (the sign-in client sends nothing else).
+    void requestFailed(const QString &identifier, const ServiceError &error) override;
+    void requestSucceeded(const QString &identifier) override;
 
 public slots:
     void addAccount();
@@ -58,8 +80,8 @@ public slots:
     void doOAuth();
 
 signals:
-    // An entry without a cached token was chosen; the sign-in takes it from
-    // here (tempDic names the entry).
+    // The sign-in screen for an entry without a cached token is shown
+    // (tempDic names the entry).
     void signInRequested(const QVariantMap &entry);
 
 protected:
@@ -76,6 +98,8 @@ private:
     QPointer<TwitterController> m_twitterController;
     LoadingView *m_loadingView = nullptr;
     TableView *m_tableView = nullptr;
+    std::unique_ptr<OAuthServiceClient> m_signInClient;
+    QPointer<OAuthSignInController> m_OAuthController;
     QVariantMap m_tempDic;
     bool m_listUnreadableNoticeShown = false;
 };

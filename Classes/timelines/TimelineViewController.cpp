@@ -1,27 +1,399 @@
 #include "TimelineViewController.h"
 
+#include "AppConfig.h"
+#include "AppPaths.h"
+#include "CredentialStore.h"
+#include "NetworkActivityIndicator.h"
+#include "OAuthServiceClient.h"
+#include "ProfileImageCache.h"
+#include "ProfileImageFetcher.h"
+#include "RecordValue.h"
+#include "SettingsStore.h"
 #include "TabBarItem.h"
 #include "TableView.h"
+#include "TimelineActionCell.h"
+#include "TimelineCache.h"
+#include "TimelineCell.h"
+#include "TimelineRowHeight.h"
 
+#include <QDateTime>
+#include <QDebug>
+#include <QEvent>
+#include <QGraphicsOpacityEffect>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPropertyAnimation>
+#include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+const QString kFontSizeKey = QStringLiteral("fontSize");
+const QString kOverLimitBadge = QStringLiteral("200+");
+constexpr int kHeightCacheLimit = 20000;
+
+QVariantMap authorOf(const QVariantMap &entry, const QString &key)
+{
+    return entry.value(key).toMap();
+}
+
+} // namespace
 
 TimelineViewController::TimelineViewController(QWidget *parent)
     : ViewController(parent)
 {
+    m_retryTimer = new QTimer(this);
+    m_retryTimer->setSingleShot(true);
+    connect(m_retryTimer, &QTimer::timeout, this, [this] { prepare(); });
 }
 
-void TimelineViewController::loadView()
+TimelineViewController::~TimelineViewController()
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_myView = new TableView(this);
-    layout->addWidget(m_myView);
+    // The client reports to this screen; it must not outlive the parts of it
+    // that are already gone.
+    if (m_engine)
+        m_engine->closeAllConnections();
+    if (m_showingActivity)
+        NetworkActivityIndicator::shared().setVisible(false);
+}
+
+// ---- properties ---------------------------------------------------------
+
+void TimelineViewController::setReceivedStatuses(const QVariantList &statuses)
+{
+    m_receivedStatuses = statuses;
+    ++m_listGeneration;
+}
+
+void TimelineViewController::setProfileImagesDic(std::shared_ptr<ProfileImageCache> cache)
+{
+    m_profileImagesDic = std::move(cache);
 }
 
 void TimelineViewController::removeMyViewFromScreen()
 {
     if (m_myView)
         m_myView->hide();
+    m_shownIds.clear();
+}
+
+bool TimelineViewController::retryPending() const
+{
+    return m_retryTimer->isActive();
+}
+
+QString TimelineViewController::cacheFilePath() const
+{
+    const QString name = cacheFileName();
+    return name.isEmpty() ? QString() : AppPaths::documentPath(name);
+}
+
+// ---- view ---------------------------------------------------------------
+
+void TimelineViewController::loadView()
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    m_failureLabel = new QLabel(this);
+    m_failureLabel->setObjectName(QStringLiteral("failureLabel"));
+    m_failureLabel->setWordWrap(true);
+    m_failureLabel->setAlignment(Qt::AlignCenter);
+    m_failureLabel->setContentsMargins(8, 4, 8, 4);
+    m_failureLabel->setStyleSheet(QStringLiteral("background: #fff4d6; color: #5a4300;"));
+    m_failureLabel->hide();
+    layout->addWidget(m_failureLabel);
+
+    m_myView = new TableView(this);
+    m_myView->setDataSource(this);
+    m_myView->setDelegate(this);
+    m_myView->installEventFilter(this);
+    m_myView->hide();
+    layout->addWidget(m_myView, 1);
+
+    m_loadingInitialTweets = new QLabel(tr("Loading tweets..."), this);
+    m_loadingInitialTweets->setAlignment(Qt::AlignCenter);
+    layout->addWidget(m_loadingInitialTweets, 1);
+
+    m_noTweetsAreDownloaded = new QLabel(tr("No tweets yet."), this);
+    m_noTweetsAreDownloaded->setAlignment(Qt::AlignCenter);
+    m_noTweetsAreDownloaded->hide();
+    layout->addWidget(m_noTweetsAreDownloaded, 1);
+}
+
+void TimelineViewController::viewDidLoad()
+{
+    m_failed = 0;
+    // A view made by a reply that places the table must not swap the list
+    // that reply built for the older cached one.
+    if (!m_firstLoad)
+        loadStatus();
+}
+
+void TimelineViewController::viewDidDisappear(bool animated)
+{
+    ViewController::viewDidDisappear(animated);
+    // Another tab was chosen; a pushed page (animated) keeps the badge.
+    if (!animated)
+        badgeInit();
+}
+
+bool TimelineViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_myView && watched == m_myView && event->type() == QEvent::Resize) {
+        // Heights follow the width: a new width lays the rows out again.
+        const int width = m_myView->viewport()->width();
+        if (width != m_lastTableWidth) {
+            m_lastTableWidth = width;
+            if (!m_receivedStatuses.isEmpty())
+                QTimer::singleShot(0, this, [this] { reloadTable(); });
+        }
+    } else if (event->type() == QEvent::Paint && !m_firstPaintReported && qobject_cast<TimelineCell *>(watched)) {
+        // An entry row painting itself: the list is on screen.
+        m_firstPaintReported = true;
+        QTimer::singleShot(0, this, &TimelineViewController::firstListPainted);
+        watched->removeEventFilter(this);
+    }
+    return ViewController::eventFilter(watched, event);
+}
+
+// ---- steps --------------------------------------------------------------
+
+void TimelineViewController::prepare()
+{
+    if (!m_twitterController)
+        return;
+    m_retryTimer->stop();
+    m_key = sinceIdKeyPrefix() + m_twitterController->username();
+
+    if (m_engine) {
+        m_engine->closeAllConnections();
+        m_engine->deleteLater();
+    }
+    auto *engine = new OAuthServiceClient(this, this);
+    engine->setSignInDelegate(this);
+    engine->setConsumerKey(AppConfig::current().consumerKey);
+    engine->setConsumerSecret(AppConfig::current().consumerSecret);
+    // Takes up the account's cached token; no sign-in is shown from here.
+    engine->isAuthorized();
+    m_engine = engine;
+
+    m_sinceID = storedSinceId();
+    m_theNumberOfNewTweets = 0;
+    // Gap fill counts pages from here, for each load afresh.
+    m_currentCount = kPageSize;
+    m_currentPage = 1;
+    requestFirstLoad(*engine);
+    m_loaded = true;
+    m_loading = true;
+    if (!m_profileImagesDic)
+        m_profileImagesDic = std::make_shared<ProfileImageCache>();
+}
+
+void TimelineViewController::refreshTweet()
+{
+    if (!m_engine)
+        return;
+    m_sinceID = storedSinceId();
+    m_sinceIDNumber = RecordValue::int64(m_sinceID);
+    m_theNumberOfNewTweets = 0;
+    m_loadingMore = true;
+    m_currentPage = 1;
+    requestRefresh(*m_engine, m_sinceIDNumber);
+    showActivity();
+}
+
+void TimelineViewController::autoRefresh()
+{
+    refreshTweet();
+}
+
+void TimelineViewController::loadMore()
+{
+    // Nothing to page back from before the first entries arrive.
+    if (!m_engine || m_receivedStatuses.isEmpty())
+        return;
+    showActivity();
+    m_loadingMore = true;
+    requestLoadMore(*m_engine, entryId(m_receivedStatuses.last()) - 1);
+}
+
+void TimelineViewController::handleReply(const QVariantList &page)
+{
+    if (m_loadingMore)
+        mergeReply(page);
+    else
+        firstLoadReply(page);
+}
+
+void TimelineViewController::firstLoadReply(const QVariantList &page)
+{
+    if (!m_firstLoad) {
+        // The cached list shown so far is dropped.
+        setReceivedStatuses(mergePage({}, page));
+        m_firstLoad = true;
+    } else {
+        setReceivedStatuses(mergePage(m_receivedStatuses, page));
+    }
+    if (m_receivedStatuses.isEmpty()) {
+        showNoEntries();
+        end();
+        return;
+    }
+    m_sinceIDNumber = storedSinceIdNumber();
+    // The very first load of an account counts nothing.
+    if (m_sinceIDNumber == 0)
+        sinceIdAdvance();
+    counting();
+    if (m_theNumberOfNewTweets > 0 && gapOpen()) {
+        gapFill();
+        if (m_theNumberOfNewTweets > kNewEntryLimit) {
+            tabBarItem()->setBadgeValue(kOverLimitBadge);
+            sinceIdAdvance();
+            reloadTable();
+            placeTable(overflowReloadPeriodMs());
+        }
+        end();
+        return;
+    }
+    if (m_theNumberOfNewTweets > 0)
+        sinceIdAdvance();
+    reloadTable();
+    placeTable(1000);
+    end();
+}
+
+void TimelineViewController::mergeReply(const QVariantList &page)
+{
+    if (page.isEmpty()) {
+        m_sinceIDNumber = storedSinceIdNumber();
+    } else {
+        if (entryId(page.first()) == m_sinceIDNumber) {
+            // Nothing newer than what is held: dropped, and the request is over.
+            m_loading = false;
+            hideActivity();
+            return;
+        }
+        setReceivedStatuses(mergePage(m_receivedStatuses, page));
+    }
+    counting();
+    if (m_theNumberOfNewTweets <= 0) {
+        reloadTable();
+        end();
+        return;
+    }
+    // A full page whose oldest entry is still new leaves entries between it
+    // and the held ones: that is a gap too, though the list's last entry is
+    // older than the since id.
+    const bool pageStopsShort = page.size() >= kPageSize && entryId(page.last()) > m_sinceIDNumber;
+    if (gapOpen() || pageStopsShort) {
+        gapFill();
+        m_loadingMore = true;
+        if (m_theNumberOfNewTweets > kNewEntryLimit) {
+            tabBarItem()->setBadgeValue(kOverLimitBadge);
+            sinceIdAdvance();
+        }
+        reloadTable();
+        end();
+        return;
+    }
+    sinceIdAdvance();
+    reloadTable();
+    end();
+}
+
+void TimelineViewController::counting()
+{
+    // The entries of the list newer than the since id, counted once per
+    // reply: the count is the number of new rows, whatever pages brought them.
+    int count = 0;
+    for (const QVariant &entry : std::as_const(m_receivedStatuses)) {
+        if (entryId(entry) > m_sinceIDNumber)
+            ++count;
+    }
+    m_theNumberOfNewTweets = count;
+    if (count > 0)
+        tabBarItem()->setBadgeValue(QString::number(count));
+    fetchAllPictures();
+}
+
+void TimelineViewController::sinceIdAdvance()
+{
+    if (m_receivedStatuses.isEmpty())
+        return;
+    m_sinceID = RecordValue::text(m_receivedStatuses.first().toMap().value(QStringLiteral("id")));
+    m_sinceIDNumber = RecordValue::int64(m_sinceID);
+    SettingsStore &settings = SettingsStore::standard();
+    settings.setObject(m_sinceID, m_key);
+    settings.synchronize();
+}
+
+bool TimelineViewController::gapOpen() const
+{
+    if (m_receivedStatuses.isEmpty())
+        return false;
+    return entryId(m_receivedStatuses.last()) > RecordValue::int64(m_sinceID);
+}
+
+void TimelineViewController::gapFill()
+{
+    if (!m_engine)
+        return;
+    ++m_currentPage;
+    requestGapFill(*m_engine, m_currentPage);
+}
+
+void TimelineViewController::placeTable(int reloadPeriodMs)
+{
+    ensureViewLoaded();
+    m_myView->show();
+    m_loadingInitialTweets->hide();
+    m_noTweetsAreDownloaded->hide();
+    if (!m_timer && reloadPeriodMs > 0) {
+        m_timer = new QTimer(this);
+        connect(m_timer, &QTimer::timeout, this, &TimelineViewController::done);
+        m_timer->start(reloadPeriodMs);
+    }
+}
+
+void TimelineViewController::end()
+{
+    m_loading = false;
+    if (!m_loadingMore && isAtTop())
+        scrollToHideReloadRow();
+    hideActivity();
+    saveStatus();
+}
+
+void TimelineViewController::loadStatus()
+{
+    m_firstLoad = false;
+    const QString path = cacheFilePath();
+    if (path.isEmpty())
+        return;
+    const std::optional<QVariantList> cached = TimelineCache(path).load();
+    if (!cached)
+        return;
+    setReceivedStatuses(*cached);
+    reloadTable();
+    placeTable(0);
+    scrollToHideReloadRow();
+    if (!m_profileImagesDic)
+        m_profileImagesDic = std::make_shared<ProfileImageCache>();
+    fetchAllPictures();
+}
+
+void TimelineViewController::saveStatus()
+{
+    const QString path = cacheFilePath();
+    if (path.isEmpty())
+        return;
+    if (!TimelineCache(path).save(m_receivedStatuses))
+        qWarning() << "Could not write" << path;
 }
 
 void TimelineViewController::badgeInit()
@@ -29,8 +401,405 @@ void TimelineViewController::badgeInit()
     tabBarItem()->setBadgeValue(QString());
 }
 
-void TimelineViewController::prepare()
+void TimelineViewController::done()
 {
-    ++m_prepareCount;
-    m_loaded = true;
+    if (!m_myView || !m_myView->isVisible())
+        return;
+    if (m_shownGeneration != m_listGeneration) {
+        reloadTable();
+        return;
+    }
+    // Same rows: only those on screen are filled again (pictures that
+    // arrived, colours after the badge changed).
+    const QList<IndexPath> visible = m_myView->indexPathsForVisibleRows();
+    if (!visible.isEmpty())
+        m_myView->reloadRowsAtIndexPaths(visible);
+}
+
+void TimelineViewController::pictureFetch(const QVariantMap &entry)
+{
+    const QVariantMap author = authorOf(entry, authorKey());
+    const QVariant name = author.value(QStringLiteral("screen_name"));
+    if (!name.isValid() || RecordValue::isNull(name))
+        return;
+    ProfileImageFetcher::fetch(m_profileImagesDic, RecordValue::text(name),
+                               RecordValue::text(author.value(QStringLiteral("profile_image_url"))));
+}
+
+void TimelineViewController::fetchAllPictures()
+{
+    if (!m_profileImagesDic)
+        m_profileImagesDic = std::make_shared<ProfileImageCache>();
+    for (const QVariant &entry : std::as_const(m_receivedStatuses))
+        pictureFetch(entry.toMap());
+}
+
+QString TimelineViewController::storedSinceId() const
+{
+    return SettingsStore::standard().stringForKey(m_key);
+}
+
+qint64 TimelineViewController::storedSinceIdNumber() const
+{
+    return RecordValue::int64(storedSinceId());
+}
+
+// ---- table --------------------------------------------------------------
+
+bool TimelineViewController::isAtTop() const
+{
+    return !m_myView || m_myView->contentOffset().y() <= kHiddenReloadRowOffset;
+}
+
+void TimelineViewController::scrollToHideReloadRow()
+{
+    if (m_myView)
+        m_myView->setContentOffset(QPoint(0, kHiddenReloadRowOffset), false);
+}
+
+void TimelineViewController::reloadTable()
+{
+    if (!m_myView) {
+        m_shownGeneration = m_listGeneration;
+        return;
+    }
+    // The row being read: the first entry row whose top is on screen.
+    qint64 anchorId = 0;
+    int anchorTop = 0;
+    bool anchored = false;
+    if (!isAtTop() && !m_shownIds.isEmpty()) {
+        const int offset = m_myView->contentOffset().y();
+        const QList<IndexPath> visible = m_myView->indexPathsForVisibleRows();
+        for (const IndexPath &path : visible) {
+            if (path.section != 1 || path.row >= m_shownIds.size())
+                continue;
+            const QRect rect = m_myView->rectForRowAtIndexPath(path);
+            if (rect.top() < offset && rect.bottom() < offset + rect.height() / 2)
+                continue;
+            anchorId = m_shownIds.at(path.row);
+            anchorTop = rect.top() - offset;
+            anchored = true;
+            break;
+        }
+    }
+
+    m_shownIds.clear();
+    m_shownIds.reserve(m_receivedStatuses.size());
+    for (const QVariant &entry : std::as_const(m_receivedStatuses))
+        m_shownIds.append(entryId(entry));
+    m_shownGeneration = m_listGeneration;
+    m_myView->reloadData();
+
+    if (anchored) {
+        const qsizetype row = m_shownIds.indexOf(anchorId);
+        if (row >= 0) {
+            const QRect rect = m_myView->rectForRowAtIndexPath(IndexPath{1, int(row)});
+            m_myView->setContentOffset(QPoint(0, std::max(0, rect.top() - anchorTop)), false);
+        }
+    }
+}
+
+int TimelineViewController::numberOfSectionsInTableView(TableView *)
+{
+    return 3;
+}
+
+int TimelineViewController::numberOfRowsInSection(TableView *, int section)
+{
+    return section == 1 ? int(m_receivedStatuses.size()) : 1;
+}
+
+QString TimelineViewController::fontSizeSetting() const
+{
+    return SettingsStore::standard().stringForKey(kFontSizeKey);
+}
+
+bool TimelineViewController::isNewRow(int row)
+{
+    const QString badge = tabBarItem()->badgeValue();
+    if (badge == kOverLimitBadge)
+        return true;
+    return row < badge.toInt();
+}
+
+QString TimelineViewController::rowName(const QVariantMap &entry) const
+{
+    const QVariant name = authorOf(entry, authorKey()).value(QStringLiteral("screen_name"));
+    return name.isValid() ? RecordValue::text(name) : QString();
+}
+
+TableViewCell *TimelineViewController::cellForRowAtIndexPath(TableView *tableView, const IndexPath &indexPath)
+{
+    if (indexPath.section != 1) {
+        const auto kind = indexPath.section == 0 ? TimelineActionCell::Kind::Reload : TimelineActionCell::Kind::LoadMore;
+        if (TableViewCell *cell = tableView->dequeueReusableCellWithIdentifier(TimelineActionCell::identifier(kind)))
+            return cell;
+        return new TimelineActionCell(kind, tableView);
+    }
+
+    auto *cell = qobject_cast<TimelineCell *>(tableView->dequeueReusableCellWithIdentifier(rowReuseIdentifier()));
+    if (!cell) {
+        cell = makeRowCell(tableView);
+        if (!m_firstPaintReported)
+            cell->installEventFilter(this);
+    }
+    const QVariantMap entry = m_receivedStatuses.value(indexPath.row).toMap();
+
+    SettingsStore &settings = SettingsStore::standard();
+    const QString fontSize = settings.stringForKey(kFontSizeKey);
+    if (!settings.contains(kFontSizeKey)) {
+        settings.setObject(QStringLiteral("Small"), kFontSizeKey);
+        settings.synchronize();
+    } else if (fontSize == QLatin1String("Medium") || fontSize == QLatin1String("Large")) {
+        QFont font = QGuiApplication::font();
+        font.setPixelSize(fontSize == QLatin1String("Medium") ? 16 : 20);
+        cell->setTextFont(font);
+    }
+    cell->setCellTweet(RecordValue::text(entry.value(QStringLiteral("text"))));
+
+    const QString name = rowName(entry);
+    const QVariantMap author = authorOf(entry, authorKey());
+    if (author.contains(QStringLiteral("screen_name"))) {
+        cell->setCellName(name);
+        const QString key = RecordValue::text(author.value(QStringLiteral("screen_name")));
+        cell->setCellImage(m_profileImagesDic ? m_profileImagesDic->image(key) : QImage());
+    } else {
+        cell->setCellName(QString());
+        cell->setCellImage(QImage());
+    }
+
+    if (const std::optional<QColor> colour = newEntryColour())
+        cell->setTextColour(isNewRow(indexPath.row) ? *colour : normalColour());
+
+    cell->setCellDate(timeText(entry.value(QStringLiteral("created_at"))));
+    return cell;
+}
+
+int TimelineViewController::rowWidth() const
+{
+    const int width = m_myView ? m_myView->viewport()->width() : 0;
+    return width > 0 ? width : 320;
+}
+
+int TimelineViewController::fixedRowHeight(int section) const
+{
+    return section == 0 ? TimelineRowHeight::kReloadRow : TimelineRowHeight::kLoadMoreRow;
+}
+
+int TimelineViewController::heightForRowAtIndexPath(TableView *, const IndexPath &indexPath)
+{
+    if (indexPath.section != 1)
+        return fixedRowHeight(indexPath.section);
+    const QVariantMap entry = m_receivedStatuses.value(indexPath.row).toMap();
+    const QVariantMap author = authorOf(entry, authorKey());
+    const QString name = author.contains(QStringLiteral("screen_name"))
+                             ? RecordValue::text(author.value(QStringLiteral("screen_name")))
+                             : TimelineRowHeight::anonymousName();
+    const QVariant text = entry.value(QStringLiteral("text"));
+    if (!text.isValid() || RecordValue::isNull(text))
+        return TimelineRowHeight::kMissingText;
+
+    const int width = rowWidth();
+    const QString fontSize = fontSizeSetting();
+    if (width != m_heightsWidth || fontSize != m_heightsFontSize || m_heights.size() > kHeightCacheLimit) {
+        m_heights.clear();
+        m_heightsWidth = width;
+        m_heightsFontSize = fontSize;
+    }
+    const QString measuring = TimelineRowHeight::measuringText(RecordValue::text(text), name);
+    auto it = m_heights.constFind(measuring);
+    if (it != m_heights.constEnd())
+        return *it;
+    const int measured = TimelineRowHeight::measuredHeight(measuring, TimelineRowHeight::measuringFont(fontSize), width);
+    const int height = std::max(TimelineRowHeight::kBase + measured, TimelineRowHeight::kMinimum) + 1;
+    m_heights.insert(measuring, height);
+    return height;
+}
+
+void TimelineViewController::didSelectRowAtIndexPath(TableView *tableView, const IndexPath &indexPath)
+{
+    switch (indexPath.section) {
+    case 0:
+        showActivity();
+        refreshTweet();
+        break;
+    case 1:
+        if (indexPath.row < m_receivedStatuses.size()) {
+            if (auto *cell = qobject_cast<TimelineCell *>(tableView->cellForRowAtIndexPath(indexPath)))
+                cell->startTimer();
+            m_selectedDic = m_receivedStatuses.at(indexPath.row).toMap();
+            emit rowChosen(m_selectedDic, selectionTag());
+        }
+        break;
+    case 2:
+        loadMore();
+        break;
+    default:
+        break;
+    }
+    tableView->deselectRowAtIndexPath(indexPath, false);
+}
+
+// ---- service callbacks --------------------------------------------------
+
+void TimelineViewController::requestFailed(const QString &, const ServiceError &error)
+{
+    scheduleRetry(error);
+}
+
+void TimelineViewController::requestSucceeded(const QString &)
+{
+    m_failed = 0;
+    m_retryDelayMs = kFirstRetryMs;
+    if (m_failureLabel)
+        m_failureLabel->hide();
+}
+
+void TimelineViewController::statusesReceived(const QVariantList &records, const QString &)
+{
+    handleReply(records);
+}
+
+void TimelineViewController::directMessagesReceived(const QVariantList &, const QString &)
+{
+}
+
+void TimelineViewController::userInfoReceived(const QVariantList &, const QString &)
+{
+}
+
+void TimelineViewController::searchResultsReceived(const QVariantList &records, const QString &)
+{
+    qDebug() << "Search results reached a timeline:" << records.size();
+}
+
+QString TimelineViewController::cachedTwitterOAuthDataForUsername(const QString &)
+{
+    if (!m_twitterController)
+        return QString();
+    return CredentialStore::shared().tokenData(m_twitterController->username());
+}
+
+void TimelineViewController::storeCachedTwitterOAuthData(const QString &data, const QString &)
+{
+    if (m_twitterController)
+        CredentialStore::shared().setTokenData(m_twitterController->username(), data);
+}
+
+// ---- failures -----------------------------------------------------------
+
+int TimelineViewController::refreshPeriodMs() const
+{
+    // "autoref" in minutes, as the shell reads it; 0, negative or not a
+    // number keeps the default.
+    bool ok = false;
+    const double ms = SettingsStore::standard().stringForKey(QStringLiteral("autoref")).toDouble(&ok) * 60 * 1000;
+    if (!ok || !(ms > 0))
+        return kDefaultRefreshMs;
+    return int(std::clamp(ms, double(kFirstRetryMs), 24.0 * 60 * 60 * 1000));
+}
+
+void TimelineViewController::scheduleRetry(const ServiceError &error)
+{
+    m_loading = false;
+    hideActivity();
+    // One retry at a time: a load that fails twice over waits once.
+    if (m_retryTimer->isActive())
+        return;
+    const int delay = m_retryDelayMs;
+    m_retryTimer->start(delay);
+    m_retryDelayMs = std::min(delay * 2, std::max(kFirstRetryMs, refreshPeriodMs()));
+    if (m_failureLabel) {
+        m_failureLabel->setText(tr("The service did not answer (%1). Trying again in %2 s.")
+                                    .arg(error.description())
+                                    .arg((delay + 999) / 1000));
+        m_failureLabel->show();
+    }
+}
+
+// ---- small helpers ------------------------------------------------------
+
+void TimelineViewController::showNoEntries()
+{
+    ensureViewLoaded();
+    m_loadingInitialTweets->hide();
+    if (m_noTweetsAreDownloaded->isVisible())
+        return;
+    // The no-entries label fades in over a second.
+    auto *effect = new QGraphicsOpacityEffect(m_noTweetsAreDownloaded);
+    effect->setOpacity(0.0);
+    m_noTweetsAreDownloaded->setGraphicsEffect(effect);
+    m_noTweetsAreDownloaded->show();
+    auto *fade = new QPropertyAnimation(effect, "opacity");
+    fade->setDuration(1000);
+    fade->setEndValue(1.0);
+    runTransition(fade, [label = QPointer<QLabel>(m_noTweetsAreDownloaded)] {
+        if (label)
+            label->setGraphicsEffect(nullptr);
+    });
+}
+
+void TimelineViewController::showActivity()
+{
+    NetworkActivityIndicator::shared().setVisible(true);
+    m_showingActivity = true;
+}
+
+void TimelineViewController::hideActivity()
+{
+    if (m_showingActivity || NetworkActivityIndicator::shared().isVisible())
+        NetworkActivityIndicator::shared().setVisible(false);
+    m_showingActivity = false;
+}
+
+QString TimelineViewController::timeText(const QVariant &createdAt)
+{
+    const QDateTime when = QDateTime::fromSecsSinceEpoch(RecordValue::int64(createdAt), Qt::UTC);
+    return when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+qint64 TimelineViewController::entryId(const QVariant &entry)
+{
+    return RecordValue::int64(entry.toMap().value(QStringLiteral("id")));
+}
+
+QVariantList TimelineViewController::mergePage(const QVariantList &list, const QVariantList &page) const
+{
+    return mergeById(list, page);
+}
+
+QVariantList TimelineViewController::mergeById(const QVariantList &list, const QVariantList &page)
+{
+    // Pages come newest first, but a gap-fill page may belong anywhere in the
+    // list: sort both by id (descending, stable) and join them, the page's
+    // copy of an id winning.
+    struct Item
+    {
+        qint64 id;
+        int source; // 0: page, 1: list
+        const QVariant *value;
+    };
+    std::vector<Item> items;
+    items.reserve(size_t(list.size() + page.size()));
+    for (const QVariant &entry : page)
+        items.push_back({entryId(entry), 0, &entry});
+    for (const QVariant &entry : list)
+        items.push_back({entryId(entry), 1, &entry});
+    std::stable_sort(items.begin(), items.end(), [](const Item &a, const Item &b) {
+        if (a.id != b.id)
+            return a.id > b.id;
+        return a.source < b.source;
+    });
+    QVariantList merged;
+    merged.reserve(qsizetype(items.size()));
+    bool first = true;
+    qint64 last = 0;
+    for (const Item &item : items) {
+        if (!first && item.id == last)
+            continue;
+        merged.append(*item.value);
+        last = item.id;
+        first = false;
+    }
+    return merged;
 }

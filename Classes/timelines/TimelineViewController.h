@@ -1,30 +1,63 @@
 #pragma once
 
 #include "AccountShell.h"
+#include "OAuthServiceClient.h"
+#include "OAuthSignInDelegate.h"
+#include "ServiceClientDelegate.h"
+#include "TableViewProtocols.h"
 #include "ViewController.h"
 
+#include <QColor>
+#include <QHash>
 #include <QPointer>
 #include <QVariantList>
+#include <QVariantMap>
+#include <QVector>
 
+#include <memory>
+#include <optional>
+
+class ProfileImageCache;
+class QLabel;
+class QTimer;
 class TableView;
+class TimelineCell;
 
-// The common base of the account shell's four timeline tabs. This holds the
-// state the account list resets and starts when an account is opened; the
-// fetching, merging and caching engine builds on it.
-class TimelineViewController : public ViewController
+// The timeline engine shared by the list screens: shows the cached list at
+// once, fetches the newest page, fills the gap down to the since id, counts
+// the new entries for the tab badge, pages older entries in on request, keeps
+// the list on disk and fetches the authors' pictures in the background.
+//
+// The members (Home, Mentions, Messages, Favorites, ...) differ only in the
+// hooks below: the since-id key, the cache file, the row class, the colours,
+// the requests, where the author sits in a record and how a page is merged.
+class TimelineViewController : public ViewController,
+                               public TableViewDataSource,
+                               public TableViewDelegate,
+                               public ServiceClientDelegate,
+                               public OAuthSignInDelegate
 {
     Q_OBJECT
 public:
+    static constexpr int kPageSize = 20;
+    // Above this many new entries the badge reads "200+" and the gap stays.
+    static constexpr int kNewEntryLimit = 199;
+    static constexpr int kHiddenReloadRowOffset = 50;
+    static constexpr int kFirstRetryMs = 1000;
+    static constexpr int kDefaultRefreshMs = 5 * 60 * 1000;
+
     explicit TimelineViewController(QWidget *parent = nullptr);
+    ~TimelineViewController() override;
 
     AccountShell *twitterController() const { return m_twitterController; }
     void setTwitterController(AccountShell *shell) { m_twitterController = shell; }
 
+    // The list shown, newest first.
     QVariantList receivedStatuses() const { return m_receivedStatuses; }
-    void setReceivedStatuses(const QVariantList &statuses) { m_receivedStatuses = statuses; }
+    void setReceivedStatuses(const QVariantList &statuses);
 
     // The list on screen; "removing it from the screen" hides it until the
-    // next load places it again.
+    // next reply places it again.
     TableView *myView() const { return m_myView; }
     void removeMyViewFromScreen();
 
@@ -34,24 +67,198 @@ public:
     void setLoadingMore(bool loadingMore) { m_loadingMore = loadingMore; }
     bool firstLoad() const { return m_firstLoad; }
     void setFirstLoad(bool firstLoad) { m_firstLoad = firstLoad; }
+    bool loading() const { return m_loading; }
+    int currentPage() const { return m_currentPage; }
+    void setCurrentPage(int page) { m_currentPage = page; }
+    int currentCount() const { return m_currentCount; }
+    void setCurrentCount(int count) { m_currentCount = count; }
+    int failed() const { return m_failed; }
+    void setFailed(int failed) { m_failed = failed; }
+    int theNumberOfNewTweets() const { return m_theNumberOfNewTweets; }
 
-    // Clears the tab badge.
-    void badgeInit();
-    // Makes the screen's service client for the current account and starts
-    // the first load.
+    // The since id of the open account: its settings key, its text as stored
+    // and its value.
+    QString key() const { return m_key; }
+    QString sinceID() const { return m_sinceID; }
+    qint64 sinceIDNumber() const { return m_sinceIDNumber; }
+
+    // This screen's client, made anew by every First load.
+    OAuthServiceClient *engine() const { return m_engine; }
+
+    // The picture map, shared with the screens a row opens.
+    std::shared_ptr<ProfileImageCache> profileImagesDic() const { return m_profileImagesDic; }
+    void setProfileImagesDic(std::shared_ptr<ProfileImageCache> cache);
+
+    // The entry last chosen.
+    QVariantMap selectedDic() const { return m_selectedDic; }
+
+    // The reload timer, made by the first reply that places the table.
+    QTimer *reloadTimer() const { return m_timer; }
+    // Failed requests are retried after this delay, doubling up to the
+    // refresh period; a success sets it back.
+    int retryDelayMs() const { return m_retryDelayMs; }
+    bool retryPending() const;
+    // The note shown in the window while requests fail.
+    QLabel *failureLabel() const { return m_failureLabel; }
+    QLabel *noEntriesLabel() const { return m_noTweetsAreDownloaded; }
+
+    // Steps.
+    // First load: a new client for the shell's account, page 1.
     virtual void prepare();
+    // Refresh: the entries newer than the since id.
+    virtual void refreshTweet();
+    // Refresh from the shell's timer.
+    virtual void autoRefresh();
+    // Load more: the page older than the last entry.
+    virtual void loadMore();
+    // Cache load and Cache save.
+    void loadStatus();
+    void saveStatus();
+    // Clears the tab badge (the count stays).
+    void badgeInit();
+    // The reload timer's action.
+    virtual void done();
+    void getReadyForTheArray() {}
 
-    // How often prepare() ran (the shell and the account list drive it).
-    int prepareCount() const { return m_prepareCount; }
+    // The path of the cache file; empty when the screen keeps none.
+    QString cacheFilePath() const;
+    // The time text of a row: the creation time in UTC, "2010-03-01 00:00:00".
+    static QString timeText(const QVariant &createdAt);
+    // An entry's "id" compared as a signed 64-bit number (0 when missing).
+    static qint64 entryId(const QVariant &entry);
+    // Pages merged by id: newest first, each id once (the newer copy wins).
+    static QVariantList mergeById(const QVariantList &list, const QVariantList &page);
+
+    // Table callbacks.
+    int numberOfSectionsInTableView(TableView *tableView) override;
+    int numberOfRowsInSection(TableView *tableView, int section) override;
+    TableViewCell *cellForRowAtIndexPath(TableView *tableView, const IndexPath &indexPath) override;
+    int heightForRowAtIndexPath(TableView *tableView, const IndexPath &indexPath) override;
+    void didSelectRowAtIndexPath(TableView *tableView, const IndexPath &indexPath) override;
+
+    // Service client callbacks.
+    void requestFailed(const QString &identifier, const ServiceError &error) override;
+    void requestSucceeded(const QString &identifier) override;
+    void statusesReceived(const QVariantList &records, const QString &identifier) override;
+    void directMessagesReceived(const QVariantList &records, const QString &identifier) override;
+    void userInfoReceived(const QVariantList &records, const QString &identifier) override;
+    void searchResultsReceived(const QVariantList &records, const QString &identifier) override;
+
+    // Token cache, keyed by the shell's account.
+    QString cachedTwitterOAuthDataForUsername(const QString &username) override;
+    void storeCachedTwitterOAuthData(const QString &data, const QString &username) override;
+
+signals:
+    // Row choice: the tweet page opens from here with the record, the
+    // selection tag and profileImagesDic().
+    void rowChosen(const QVariantMap &record, const QString &selectionTag);
+    // The first time the table has been painted with entries in it.
+    void firstListPainted();
 
 protected:
+    // Hooks of the members.
+    // "homeSinceID", "mentionsSinceID", ...: the since-id key is this
+    // followed by the account's screen name.
+    virtual QString sinceIdKeyPrefix() const = 0;
+    // "home.db", ...; empty: no cache file.
+    virtual QString cacheFileName() const { return QString(); }
+    // The tweet page's tag for a record of this list.
+    virtual QString selectionTag() const = 0;
+    // The entry rows.
+    virtual QString rowReuseIdentifier() const = 0;
+    virtual TimelineCell *makeRowCell(TableView *tableView) const = 0;
+    // Text colour of the new entries; none leaves the row's own colour.
+    virtual std::optional<QColor> newEntryColour() const { return std::nullopt; }
+    virtual QColor normalColour() const { return QColor(Qt::white); }
+    // Reload period of a timer made after the count passed the limit.
+    virtual int overflowReloadPeriodMs() const { return 1000; }
+    // The record key of the author ("user"; messages: "sender").
+    virtual QString authorKey() const { return QStringLiteral("user"); }
+    // The name a row shows for an entry.
+    virtual QString rowName(const QVariantMap &entry) const;
+    // Heights of the fixed rows (sections 0 and 2).
+    virtual int fixedRowHeight(int section) const;
+    // The requests of First load, Refresh, Gap fill (the page to ask) and
+    // Load more (the maximum id).
+    virtual void requestFirstLoad(OAuthServiceClient &engine) = 0;
+    virtual void requestRefresh(OAuthServiceClient &engine, qint64 sinceId) = 0;
+    virtual void requestGapFill(OAuthServiceClient &engine, int page) = 0;
+    virtual void requestLoadMore(OAuthServiceClient &engine, qint64 maxId) = 0;
+    // A page joined to the list (merge strategy).
+    virtual QVariantList mergePage(const QVariantList &list, const QVariantList &page) const;
+
+    // Reply handling, with the records of one page.
+    void handleReply(const QVariantList &page);
+
     void loadView() override;
+    void viewDidLoad() override;
+    void viewDidDisappear(bool animated) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void firstLoadReply(const QVariantList &page);
+    void mergeReply(const QVariantList &page);
+    void counting();
+    void sinceIdAdvance();
+    bool gapOpen() const;
+    void gapFill();
+    void placeTable(int reloadPeriodMs);
+    void end();
+    void pictureFetch(const QVariantMap &entry);
+    void fetchAllPictures();
+    qint64 storedSinceIdNumber() const;
+    QString storedSinceId() const;
+
+    // Reloads the whole table keeping the row being read where it is.
+    void reloadTable();
+    void scrollToHideReloadRow();
+    bool isAtTop() const;
+    void showNoEntries();
+    void showActivity();
+    void hideActivity();
+    void scheduleRetry(const ServiceError &error);
+    int refreshPeriodMs() const;
+    int rowWidth() const;
+    QString fontSizeSetting() const;
+    bool isNewRow(int row);
 
     AccountShell *m_twitterController = nullptr;
+    QPointer<OAuthServiceClient> m_engine;
     QVariantList m_receivedStatuses;
     TableView *m_myView = nullptr;
+    bool m_loading = false;
+    std::shared_ptr<ProfileImageCache> m_profileImagesDic;
     bool m_loaded = false;
     bool m_loadingMore = false;
+    int m_currentCount = 0;
+    int m_currentPage = 0;
+    QVariantMap m_selectedDic;
+    QTimer *m_timer = nullptr;
+    int m_failed = 0;
+    int m_theNumberOfNewTweets = 0;
+    qint64 m_sinceIDNumber = 0;
+    QString m_sinceID;
+    QLabel *m_loadingInitialTweets = nullptr;
+    QLabel *m_noTweetsAreDownloaded = nullptr;
+    QLabel *m_failureLabel = nullptr;
     bool m_firstLoad = false;
-    int m_prepareCount = 0;
+    QString m_key;
+
+    // Back-off of failed requests.
+    QTimer *m_retryTimer = nullptr;
+    int m_retryDelayMs = kFirstRetryMs;
+
+    // The ids in the order the table last laid them out, to find the row
+    // being read after new entries went in above it.
+    QVector<qint64> m_shownIds;
+    quint64 m_listGeneration = 0;
+    quint64 m_shownGeneration = 0;
+    // Measured heights by measuring text, for the width and font size they
+    // were measured with.
+    QHash<QString, int> m_heights;
+    int m_heightsWidth = -1;
+    QString m_heightsFontSize;
+    int m_lastTableWidth = -1;
+    bool m_showingActivity = false;
+    bool m_firstPaintReported = false;
 };

@@ -7,6 +7,8 @@
 #include "MentionsViewController.h"
 #include "MessageViewController.h"
 #include "NavigationController.h"
+#include "OAuthServiceClient.h"
+#include "OAuthSignInController.h"
 #include "PropertyList.h"
 #include "QuillpostAppDelegate.h"
 #include "RootViewController.h"
@@ -113,11 +115,16 @@ TEST_F(LaunchTest, StartWithAccountsOpensTheFirstAtOnce)
     EXPECT_EQ(delegate->navigationController()->topViewController(), shell());
     EXPECT_EQ(shell()->title(), QStringLiteral("alice"));
     EXPECT_EQ(SettingsStore::standard().stringForKey(QStringLiteral("id")), QStringLiteral("alice"));
-    EXPECT_EQ(shell()->homeViewController()->prepareCount(), 1);
-    EXPECT_EQ(shell()->messageViewController()->prepareCount(), 1);
+    // A First load makes the screen's client and marks the screen loaded.
+    EXPECT_NE(shell()->homeViewController()->engine(), nullptr);
+    EXPECT_TRUE(shell()->homeViewController()->loaded());
+    EXPECT_NE(shell()->messageViewController()->engine(), nullptr);
+    EXPECT_TRUE(shell()->messageViewController()->loaded());
     EXPECT_TRUE(shell()->messageViewController()->inBox());
-    EXPECT_EQ(shell()->mentionsViewController()->prepareCount(), 1);
-    EXPECT_EQ(shell()->favoriteViewController()->prepareCount(), 0);
+    EXPECT_NE(shell()->mentionsViewController()->engine(), nullptr);
+    EXPECT_TRUE(shell()->mentionsViewController()->loaded());
+    EXPECT_EQ(shell()->favoriteViewController()->engine(), nullptr);
+    EXPECT_FALSE(shell()->favoriteViewController()->loaded());
     EXPECT_EQ(shell()->homeViewController()->title(), QStringLiteral("Home"));
     EXPECT_EQ(shell()->messageViewController()->title(), QStringLiteral("Messages"));
 }
@@ -127,10 +134,16 @@ TEST_F(LaunchTest, ChoosingAnAccountWithoutATokenAsksForSignInAndStaysOnTheList)
     writeAccounts({QStringLiteral("alice"), QStringLiteral("bob")});
     launch();
     delegate->navigationController()->popToRootViewControllerAnimated(false);
+    // The address form of the sign-in screen: no web engine needed here.
+    qputenv("QUILLPOST_SIGNIN", "fallback");
     QSignalSpy signIn(root(), &RootViewController::signInRequested);
     root()->didSelectRowAtIndexPath(root()->tableView(), IndexPath{0, 1});
+    qunsetenv("QUILLPOST_SIGNIN");
     ASSERT_EQ(signIn.size(), 1);
     EXPECT_EQ(signIn.at(0).at(0).toMap().value(QStringLiteral("id")).toString(), QStringLiteral("bob"));
+    ASSERT_NE(root()->OAuthController(), nullptr);
+    EXPECT_EQ(root()->modalViewController(), root()->OAuthController());
+    EXPECT_EQ(root()->OAuthController()->engine(), root()->signInClient());
     EXPECT_EQ(delegate->navigationController()->topViewController(), root());
     EXPECT_EQ(SettingsStore::standard().stringForKey(QStringLiteral("id")), QStringLiteral("bob"));
     EXPECT_EQ(shell()->title(), QStringLiteral("bob"));
@@ -145,14 +158,20 @@ TEST_F(LaunchTest, ChoosingAnAccountWithATokenResetsAndStartsAllFourTimelines)
     shell()->homeViewController()->setLoadingMore(true);
     CredentialStore::shared().setTokenData(QStringLiteral("bob"), QStringLiteral("oauth_token=t&oauth_token_secret=s"));
 
+    const QPointer<OAuthServiceClient> homeClient = shell()->homeViewController()->engine();
+    ASSERT_FALSE(homeClient.isNull());
+
     root()->didSelectRowAtIndexPath(root()->tableView(), IndexPath{0, 1});
     EXPECT_EQ(delegate->navigationController()->topViewController(), shell());
     EXPECT_EQ(shell()->title(), QStringLiteral("bob"));
     EXPECT_EQ(root()->cachedTwitterOAuthDataForUsername(QStringLiteral("whoever")), QStringLiteral("oauth_token=t&oauth_token_secret=s"));
     EXPECT_TRUE(shell()->homeViewController()->receivedStatuses().isEmpty());
     EXPECT_FALSE(shell()->homeViewController()->loadingMore());
-    EXPECT_EQ(shell()->homeViewController()->prepareCount(), 2);
-    EXPECT_EQ(shell()->favoriteViewController()->prepareCount(), 1);
+    // Home ran its First load again (a new client, for bob) and Favorites ran its first.
+    EXPECT_NE(shell()->homeViewController()->engine(), homeClient.data());
+    EXPECT_NE(shell()->homeViewController()->engine(), nullptr);
+    EXPECT_EQ(shell()->homeViewController()->key(), QStringLiteral("homeSinceIDbob"));
+    EXPECT_NE(shell()->favoriteViewController()->engine(), nullptr);
     EXPECT_TRUE(shell()->favoriteViewController()->loaded());
 }
 

@@ -1,0 +1,69 @@
+#include "MoreViewController.h"
+
+#include "AlertView.h"
+#include "TableView.h"
+#include "TableViewCell.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kCellIdentifier = QStringLiteral("moreCell");
+
+} // namespace
+
+MoreViewController::MoreViewController(QWidget *parent)
+    : ViewController(parent)
+    , m_lists(rowTexts())
+{
+}
+
+QStringList MoreViewController::rowTexts()
+{
+    return {tr("Search"),  tr("Trends"),     tr("Public Time Line"), tr("Near By"),
+            tr("Find an User"), tr("My Profile"), tr("My List"),  tr("Near By (AR Mode)")};
+}
+
+void MoreViewController::loadView()
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_tableView = new TableView(this);
+    m_tableView->setDataSource(this);
+    m_tableView->setDelegate(this);
+    layout->addWidget(m_tableView);
+    m_tableView->reloadData();
+}
+
+int MoreViewController::numberOfSectionsInTableView(TableView *)
+{
+    m_lists = rowTexts();
+    return 1;
+}
+
+int MoreViewController::numberOfRowsInSection(TableView *, int)
+{
+    // All eight rows, the augmented-reality view included.
+    return int(m_lists.size());
+}
+
+TableViewCell *MoreViewController::cellForRowAtIndexPath(TableView *tableView, const IndexPath &indexPath)
+{
+    TableViewCell *cell = tableView->dequeueReusableCellWithIdentifier(kCellIdentifier);
+    if (!cell)
+        cell = new TableViewCell(TableViewCellStyle::Default, kCellIdentifier, tableView);
+    cell->setAccessoryType(TableViewCell::AccessoryType::DisclosureIndicator);
+    cell->textLabel()->setText(m_lists.value(indexPath.row));
+    return cell;
+}
+
+void MoreViewController::didSelectRowAtIndexPath(TableView *tableView, const IndexPath &indexPath)
+{
+    const QString text = m_lists.value(indexPath.row);
+    if (!text.isEmpty()) {
+        // The screens behind these rows come with later versions.
+        AlertView::showMessage(text, tr("%1 is not available in this version yet.").arg(text));
+    }
+    tableView->deselectRowAtIndexPath(indexPath, true);
+}

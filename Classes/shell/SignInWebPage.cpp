@@ -1,0 +1,166 @@
+#include "SignInWebPage.h"
+
+#if QUILLPOST_HAS_WEBENGINE
+
+#include <QDebug>
+#include <QDesktopServices>
+#include <QUuid>
+#include <QWebEngineCertificateError>
+#include <QWebEngineLoadingInfo>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+
+namespace {
+
+// Runs before the page's own scripts and listens in the capture phase, so a
+// submission is seen before anything on the page can act on it. The body
+// is rebuilt the way the browser encodes a form: the fields, then the
+// button that sent it.
+const char kDenyWatch[] = R"JS(
+(function () {
+  var marker = '@MARKER@';
+  function encode(text) {
+    return encodeURIComponent(text).replace(/%20/g, '+');
+  }
+  document.addEventListener('submit', function (event) {
+    var form = event.target;
+    if (!form || (form.method || '').toLowerCase() !== 'post')
+      return;
+    var pairs = [];
+    new FormData(form).forEach(function (value, name) {
+      if (typeof value === 'string')
+        pairs.push(encode(name) + '=' + encode(value));
+    });
+    var button = event.submitter;
+    if (button && button.name)
+      pairs.push(encode(button.name) + '=' + encode(button.value || ''));
+    if (pairs.join('&').indexOf('cancel=Deny') === -1)
+      return;
+    event.preventDefault();
+    event.stopImmediatePropagation();
+    window.location.href = marker;
+  }, true);
+})();
+)JS";
+
+int effectivePort(const QUrl &url)
+{
+    return url.port(url.scheme() == QLatin1String("https") ? 443 : 80);
+}
+
+} // namespace
+
+SignInWebPage::SignInWebPage(const QUrl &serviceUrl, QWebEngineProfile *profile, QObject *parent)
+    : QWebEnginePage(profile, parent)
+    , m_service(serviceUrl)
+{
+    // A fresh marker per page, which the service's own scripts cannot guess.
+    // It lies on the service so that the engine asks about it like any
+    // other load (addresses of unknown schemes are dropped before that).
+    m_denyMarker = m_service.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo);
+    m_denyMarker.setPath(QStringLiteral("/quillpost-sign-in-denied/")
+                         + QUuid::createUuid().toString(QUuid::WithoutBraces));
+    installDenyWatch();
+    connect(this, &QWebEnginePage::certificateError, this, &SignInWebPage::handleCertificateError);
+    connect(this, &QWebEnginePage::loadingChanged, this, &SignInWebPage::handleLoading);
+}
+
+quint32 SignInWebPage::scriptWorld()
+{
+    return QWebEngineScript::ApplicationWorld;
+}
+
+void SignInWebPage::installDenyWatch()
+{
+    QWebEngineScript script;
+    script.setName(QStringLiteral("quillpost-deny-watch"));
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setWorldId(scriptWorld());
+    script.setRunsOnSubFrames(false);
+    // The marker is a UUID address: nothing in it needs quoting.
+    script.setSourceCode(QString::fromLatin1(kDenyWatch)
+                             .replace(QLatin1String("@MARKER@"), m_denyMarker.toString(QUrl::FullyEncoded)));
+    scripts().insert(script);
+}
+
+bool SignInWebPage::isServiceUrl(const QUrl &url) const
+{
+    return url.isValid() && url.scheme() == m_service.scheme()
+        && url.host().compare(m_service.host(), Qt::CaseInsensitive) == 0
+        && effectivePort(url) == effectivePort(m_service);
+}
+
+void SignInWebPage::setTrustedCertificates(const QList<QSslCertificate> &certificates)
+{
+    m_trusted = certificates;
+}
+
+bool SignInWebPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)
+{
+    if (url == m_denyMarker) {
+        if (isMainFrame) {
+            m_refused.insert(url);
+            emit denySubmitted();
+        }
+        return false;
+    }
+    if (!isServiceUrl(url)) {
+        if (isMainFrame)
+            m_refused.insert(url);
+        // Links to elsewhere (help, terms) are the user's to follow, but
+        // not inside the window that asks for the password.
+        const bool web = url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http");
+        if (isMainFrame && type == NavigationTypeLinkClicked && web)
+            QDesktopServices::openUrl(url);
+        else
+            qInfo("Sign-in page: a load outside the service was refused");
+        return false;
+    }
+    if (isMainFrame && type != NavigationTypeOther && type != NavigationTypeTyped
+        && type != NavigationTypeRedirect)
+        emit userNavigationStarted();
+    return true;
+}
+
+void SignInWebPage::handleLoading(const QWebEngineLoadingInfo &info)
+{
+    const bool refused = m_refused.contains(info.url());
+    switch (info.status()) {
+    case QWebEngineLoadingInfo::LoadStartedStatus:
+        // A refused load is only known as such later.
+        emit pageLoadStarted();
+        break;
+    case QWebEngineLoadingInfo::LoadSucceededStatus:
+    case QWebEngineLoadingInfo::LoadFailedStatus:
+    case QWebEngineLoadingInfo::LoadStoppedStatus:
+        if (refused) {
+            m_refused.remove(info.url());
+            emit pageLoadRefused();
+        } else {
+            emit pageLoadFinished(info.status() == QWebEngineLoadingInfo::LoadSucceededStatus);
+        }
+        break;
+    }
+}
+
+void SignInWebPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString &, int, const QString &)
+{
+}
+
+void SignInWebPage::handleCertificateError(const QWebEngineCertificateError &error)
+{
+    // Only the service itself, and only with a certificate the configuration
+    // names as trusted.
+    QWebEngineCertificateError pending = error;
+    const QList<QSslCertificate> chain = pending.certificateChain();
+    if (pending.isOverridable() && isServiceUrl(pending.url()) && !chain.isEmpty()
+        && m_trusted.contains(chain.constFirst())) {
+        pending.acceptCertificate();
+        return;
+    }
+    qWarning("Sign-in page: the service's certificate is not trusted (%s)", qPrintable(pending.description()));
+    pending.rejectCertificate();
+}
+
+#endif

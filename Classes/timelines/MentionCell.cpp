@@ -1,0 +1,7 @@
+#include "MentionCell.h"
+
+MentionCell::MentionCell(QWidget *parent)
+    : TimelineCell(identifier(), parent)
+{
+    awakeFromNib();
+}

@@ -1,0 +1,7 @@
+#include "MessageCell.h"
+
+MessageCell::MessageCell(QWidget *parent)
+    : TimelineCell(identifier(), parent)
+{
+    awakeFromNib();
+}

@@ -1,0 +1,7 @@
+#include "MyCell.h"
+
+MyCell::MyCell(QWidget *parent)
+    : TimelineCell(identifier(), parent)
+{
+    awakeFromNib();
+}

@@ -1,0 +1,173 @@
+#include "TimelineCell.h"
+
+#include "TimelineRowHeight.h"
+
+#include <QFontMetrics>
+#include <QHash>
+#include <QPainter>
+#include <QTimer>
+
+// The pictures live in a static library, whose resources are registered by
+// hand (outside any namespace, as the macro needs).
+static void registerResources()
+{
+    Q_INIT_RESOURCE(resources);
+}
+
+TimelineCell::TimelineCell(const QString &reuseIdentifier, QWidget *parent)
+    : TableViewCell(TableViewCellStyle::Default, reuseIdentifier, parent)
+    , m_textFont(defaultTextFont())
+{
+    setSelectionStyle(SelectionStyle::None);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+const QFont &TimelineCell::nameFont()
+{
+    static const QFont font = [] {
+        QFont f(QStringLiteral("Helvetica"));
+        f.setPixelSize(14);
+        f.setBold(true);
+        return f;
+    }();
+    return font;
+}
+
+const QFont &TimelineCell::defaultTextFont()
+{
+    static const QFont font = [] {
+        QFont f(QStringLiteral("Helvetica"));
+        f.setPixelSize(13);
+        return f;
+    }();
+    return font;
+}
+
+void TimelineCell::awakeFromNib()
+{
+    m_textFont = defaultTextFont();
+    m_textColour = defaultTextColour();
+    setCellUp(artwork(backgroundPictureName()));
+}
+
+void TimelineCell::setCellImage(const QImage &image)
+{
+    m_cellImage = image;
+    update();
+}
+
+void TimelineCell::setCellName(const QString &name)
+{
+    m_cellName = name;
+    update();
+}
+
+void TimelineCell::setCellTweet(const QString &text)
+{
+    m_cellTweet = text;
+    update();
+}
+
+void TimelineCell::setCellUp(const QPixmap &background)
+{
+    m_cellUp = background;
+    update();
+}
+
+void TimelineCell::setCellDate(const QString &date)
+{
+    m_cellDate = date;
+    update();
+}
+
+void TimelineCell::setTextFont(const QFont &font)
+{
+    m_textFont = font;
+    update();
+}
+
+void TimelineCell::setTextColour(const QColor &colour)
+{
+    m_textColour = colour;
+    update();
+}
+
+void TimelineCell::startTimer()
+{
+    m_showingPressed = true;
+    setCellUp(artwork(pressedPictureName()));
+    // A reused row keeps its timer and still returns to its background.
+    if (!m_timer) {
+        m_timer = new QTimer(this);
+        connect(m_timer, &QTimer::timeout, this, &TimelineCell::backup);
+    }
+    m_timer->start(kHighlightMs);
+}
+
+void TimelineCell::backup()
+{
+    if (m_timer)
+        m_timer->stop();
+    m_showingPressed = false;
+    setCellUp(artwork(backgroundPictureName()));
+}
+
+QPixmap TimelineCell::artwork(const QString &name)
+{
+    static QHash<QString, QPixmap> loaded;
+    auto it = loaded.constFind(name);
+    if (it != loaded.constEnd())
+        return *it;
+    static const bool registered = (registerResources(), true);
+    Q_UNUSED(registered);
+    QPixmap picture(QStringLiteral(":/images/%1.png").arg(name));
+    loaded.insert(name, picture);
+    return picture;
+}
+
+QRect TimelineCell::pictureRect()
+{
+    return QRect(8, 8, kPictureSize, kPictureSize);
+}
+
+QRect TimelineCell::nameRect(int width)
+{
+    return QRect(66, 4, std::max(0, width - 74), 18);
+}
+
+QRect TimelineCell::textRect(int width, int height)
+{
+    return QRect(66, 22, std::max(1, width - TimelineRowHeight::kColumnInset), std::max(0, height - 40));
+}
+
+QRect TimelineCell::dateRect(int width, int height)
+{
+    return QRect(66, height - 18, std::max(0, width - 74), 14);
+}
+
+void TimelineCell::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const QRect area = rect();
+    if (!m_cellUp.isNull())
+        painter.drawPixmap(area, m_cellUp);
+    else
+        painter.fillRect(area, palette().base());
+
+    if (!m_cellImage.isNull()) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(pictureRect(), m_cellImage);
+    }
+    painter.setFont(nameFont());
+    painter.setPen(nameColour());
+    painter.drawText(nameRect(width()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                     QFontMetrics(nameFont()).elidedText(m_cellName, Qt::ElideRight, nameRect(width()).width()));
+
+    painter.setFont(m_textFont);
+    painter.setPen(m_textColour);
+    painter.drawText(textRect(width(), height()), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, m_cellTweet);
+
+    painter.setFont(defaultTextFont());
+    painter.setPen(dateColour());
+    painter.drawText(dateRect(width(), height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_cellDate);
+}

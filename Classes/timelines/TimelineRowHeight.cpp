@@ -1,0 +1,43 @@
+#include "TimelineRowHeight.h"
+
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QRect>
+
+#include <algorithm>
+
+int TimelineRowHeight::measuringPixelSize(const QString &fontSize)
+{
+    if (fontSize == QLatin1String("Medium"))
+        return 16;
+    if (fontSize == QLatin1String("Large"))
+        return 20;
+    return 12;
+}
+
+QFont TimelineRowHeight::measuringFont(const QString &fontSize)
+{
+    QFont font = QGuiApplication::font();
+    font.setPixelSize(measuringPixelSize(fontSize));
+    return font;
+}
+
+QString TimelineRowHeight::measuringText(const QString &text, const QString &name)
+{
+    return text + QLatin1Char('\n') + name;
+}
+
+int TimelineRowHeight::measuredHeight(const QString &measuringText, const QFont &font, int width)
+{
+    const QFontMetrics metrics(font);
+    const QRect bound(0, 0, std::max(1, width - kColumnInset), kBound);
+    return std::min(kBound, metrics.boundingRect(bound, Qt::TextWordWrap, measuringText).height());
+}
+
+int TimelineRowHeight::height(const QString &text, const QString &name, const QFont &font, int width, int base)
+{
+    if (text.isNull())
+        return kMissingText;
+    const int measured = measuredHeight(measuringText(text, name), font, width);
+    return std::max(base + measured, kMinimum) + 1;
+}

@@ -1,0 +1,7 @@
+#include "favoriteCell.h"
+
+favoriteCell::favoriteCell(QWidget *parent)
+    : TimelineCell(identifier(), parent)
+{
+    awakeFromNib();
+}

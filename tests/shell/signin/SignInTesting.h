@@ -1,0 +1,90 @@
+#pragma once
+
+#include "OAuthServiceClient.h"
+#include "OAuthSignInController.h"
+#include "OAuthSignInDelegate.h"
+#include "SandboxFixture.h"
+#include "ServiceClientDelegate.h"
+#include "ShellTesting.h"
+#include "ViewController.h"
+
+#include <QObject>
+#include <QStringList>
+#include <QUrl>
+
+#include <memory>
+
+// The owner of a sign-in in these tests: caches under a fixed key, like the
+// account list does under its entry, and notes every outcome.
+class RecordingSignInOwner : public OAuthSignInDelegate, public ServiceClientDelegate
+{
+public:
+    explicit RecordingSignInOwner(const QString &key) : key(key) {}
+
+    QString key;
+    QStringList events; // "authenticated:<name>", "failed", "canceled"
+    QStringList storedNames;
+
+    QString cachedTwitterOAuthDataForUsername(const QString &) override;
+    void storeCachedTwitterOAuthData(const QString &data, const QString &username) override;
+    void OAuthTwitterControllerAuthenticatedWithUsername(QObject *, const QString &username) override;
+    void OAuthTwitterControllerFailed(QObject *) override;
+    void OAuthTwitterControllerCanceled(QObject *) override;
+    void requestFailed(const QString &, const ServiceError &) override {}
+    void requestSucceeded(const QString &) override {}
+};
+
+// Receives what would go to the desktop's browser.
+class BrowserRecorder : public QObject
+{
+    Q_OBJECT
+public:
+    BrowserRecorder();
+    ~BrowserRecorder() override;
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl &url) { opened.append(url); }
+};
+
+// A sandbox, a client holding a fresh request token, and a screen to
+// present the sign-in from.
+class SignInBench
+{
+public:
+    explicit SignInBench(bool tls = false, const QString &key = QStringLiteral("Alice"));
+    ~SignInBench();
+
+    ShellTestHome home;
+    SandboxFixture sandbox;
+    RecordingSignInOwner owner;
+    std::unique_ptr<OAuthServiceClient> client;
+    ViewController host;
+
+    // Presents a new sign-in screen over the host.
+    OAuthSignInController *present();
+    OAuthSignInController *signIn() const;
+    bool signInShown() const { return host.modalViewController() != nullptr; }
+
+    // Allows access the way another browser would, and returns the PIN the
+    // service showed ("" when it refused).
+    QString authorizeElsewhere(const QString &screenName, const QString &password);
+    QString cachedToken() const;
+
+private:
+    QPointer<OAuthSignInController> m_signIn;
+};
+
+namespace SignInTesting {
+
+// Whether the web engine starts here: it must load and script a page.
+bool webEngineStarts(QString *why);
+
+} // namespace SignInTesting
+
+// Skips a test that needs the web engine when it cannot start here.
+#define REQUIRE_WEB_ENGINE()                                                                       \
+    do {                                                                                           \
+        QString why;                                                                               \
+        if (!SignInTesting::webEngineStarts(&why))                                                 \
+            GTEST_SKIP() << "The web engine cannot start here: " << why.toStdString();             \
+    } while (false)

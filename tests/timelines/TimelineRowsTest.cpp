@@ -1,0 +1,283 @@
+#include "TimelineTesting.h"
+
+#include "HomeViewController.h"
+#include "MentionCell.h"
+#include "MessageCell.h"
+#include "MyCell.h"
+#include "ProfileImageCache.h"
+#include "ProfileImageFetcher.h"
+#include "TabBarItem.h"
+#include "TableView.h"
+#include "TimelineRowHeight.h"
+#include "favoriteCell.h"
+
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QVariantMap status(qint64 id, const QVariant &text, const QString &author = QString(), qint64 createdAt = 0)
+{
+    QVariantMap entry{{QStringLiteral("id"), id}, {QStringLiteral("created_at"), createdAt}};
+    if (text.isValid())
+        entry.insert(QStringLiteral("text"), text);
+    if (!author.isEmpty())
+        entry.insert(QStringLiteral("user"), QVariantMap{{QStringLiteral("screen_name"), author}});
+    return entry;
+}
+
+// The bare measurement the row height is made of.
+int measured(const QString &text, int pixelSize, int width)
+{
+    QFont font = QGuiApplication::font();
+    font.setPixelSize(pixelSize);
+    return QFontMetrics(font).boundingRect(QRect(0, 0, width - 110, 20000), Qt::TextWordWrap, text).height();
+}
+
+const QString kLong = QStringLiteral("A rather long entry that goes on and on about the weather, the trains, "
+                                     "the price of bread and whatever else comes to mind on a slow afternoon.");
+
+} // namespace
+
+class TimelineRowsTest : public ::testing::Test
+{
+protected:
+    TimelineTestHome home;
+    FakeShell shell{QStringLiteral("alice")};
+    HomeViewController screen;
+
+    void SetUp() override
+    {
+        screen.setTwitterController(&shell);
+        screen.resize(320, 480);
+        screen.show();
+        screen.ensureViewLoaded();
+        screen.myView()->show();
+        TestEnvironment::processEventsFor(10);
+    }
+    TableView *table() { return screen.myView(); }
+    int width() { return table()->viewport()->width(); }
+    MyCell *row(int r) { return qobject_cast<MyCell *>(screen.cellForRowAtIndexPath(table(), IndexPath{1, r})); }
+    int height(int r) { return screen.heightForRowAtIndexPath(table(), IndexPath{1, r}); }
+};
+
+TEST_F(TimelineRowsTest, FillsNameTextAndTimeInUtcAndMeasuresTheRow)
+{
+    screen.setReceivedStatuses({status(1, QStringLiteral("Hi"), QStringLiteral("bob"), 1267401600)});
+    MyCell *cell = row(0);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->reuseIdentifier(), QStringLiteral("MyCell"));
+    EXPECT_EQ(cell->cellName(), QStringLiteral("bob"));
+    EXPECT_EQ(cell->cellTweet(), QStringLiteral("Hi"));
+    EXPECT_EQ(cell->cellDate(), QStringLiteral("2010-03-01 00:00:00"));
+    EXPECT_TRUE(cell->cellImage().isNull()); // not fetched yet
+    const int expected = 36 + measured(QStringLiteral("Hi\nbob"), 12, width()) + 1;
+    EXPECT_EQ(height(0), expected);
+    EXPECT_GE(height(0), 30);
+    EXPECT_EQ(screen.heightForRowAtIndexPath(table(), IndexPath{0, 0}), 51);
+    EXPECT_EQ(screen.heightForRowAtIndexPath(table(), IndexPath{2, 0}), 52);
+}
+
+TEST_F(TimelineRowsTest, HeightRuleCases)
+{
+    const struct
+    {
+        const char *name;
+        QVariantMap entry;
+        const char *fontSize; // nullptr: setting missing
+        int expected;         // -1: computed from the measuring text below
+        QString measuringText;
+        int pixelSize;
+    } cases[] = {
+        {"author without text", status(1, QVariant(), QStringLiteral("bob")), nullptr, 45, {}, 0},
+        {"null text", status(1, QVariant::fromValue(nullptr), QStringLiteral("bob")), nullptr, 45, {}, 0},
+        {"no author: fifteen spaces", status(1, kLong), nullptr, -1, kLong + QStringLiteral("\n               "), 12},
+        {"small", status(1, kLong, QStringLiteral("bob")), "Small", -1, kLong + QStringLiteral("\nbob"), 12},
+        {"unknown size measures as small", status(1, kLong, QStringLiteral("bob")), "Huge", -1, kLong + QStringLiteral("\nbob"), 12},
+        {"medium", status(1, kLong, QStringLiteral("bob")), "Medium", -1, kLong + QStringLiteral("\nbob"), 16},
+        {"large", status(1, kLong, QStringLiteral("bob")), "Large", -1, kLong + QStringLiteral("\nbob"), 20},
+    };
+    for (const auto &c : cases) {
+        if (c.fontSize)
+            SettingsStore::standard().setObject(QString::fromLatin1(c.fontSize), QStringLiteral("fontSize"));
+        else
+            SettingsStore::standard().removeObjectForKey(QStringLiteral("fontSize"));
+        screen.setReceivedStatuses({c.entry});
+        const int expected = c.expected >= 0 ? c.expected : 36 + measured(c.measuringText, c.pixelSize, width()) + 1;
+        EXPECT_EQ(height(0), expected) << c.name;
+    }
+    // Bigger fonts make taller rows.
+    SettingsStore::standard().setObject(QStringLiteral("Small"), QStringLiteral("fontSize"));
+    screen.setReceivedStatuses({status(1, kLong, QStringLiteral("bob"))});
+    const int small = height(0);
+    SettingsStore::standard().setObject(QStringLiteral("Large"), QStringLiteral("fontSize"));
+    EXPECT_GT(height(0), small);
+}
+
+TEST_F(TimelineRowsTest, AWiderWindowMakesLowerRows)
+{
+    screen.setReceivedStatuses({status(1, kLong, QStringLiteral("bob"))});
+    const int upright = height(0);
+    screen.resize(480, 320);
+    TestEnvironment::processEventsFor(20);
+    const int landscape = height(0);
+    EXPECT_LT(landscape, upright);
+    EXPECT_EQ(landscape, 36 + measured(kLong + QStringLiteral("\nbob"), 12, width()) + 1);
+}
+
+TEST_F(TimelineRowsTest, FontSettingIsStoredOnFirstFillAndAppliedToTheText)
+{
+    screen.setReceivedStatuses({status(1, QStringLiteral("Hi"), QStringLiteral("bob"))});
+    ASSERT_FALSE(SettingsStore::standard().contains(QStringLiteral("fontSize")));
+    EXPECT_EQ(row(0)->textFont().pixelSize(), 13);
+    EXPECT_EQ(SettingsStore::standard().stringForKey(QStringLiteral("fontSize")), QStringLiteral("Small"));
+
+    SettingsStore::standard().setObject(QStringLiteral("Medium"), QStringLiteral("fontSize"));
+    EXPECT_EQ(row(0)->textFont().pixelSize(), 16);
+    SettingsStore::standard().setObject(QStringLiteral("Large"), QStringLiteral("fontSize"));
+    EXPECT_EQ(row(0)->textFont().pixelSize(), 20);
+}
+
+TEST_F(TimelineRowsTest, NewEntryColourFollowsTheBadge)
+{
+    QVariantList list;
+    for (int i = 0; i < 6; ++i)
+        list.append(status(100 - i, QStringLiteral("entry"), QStringLiteral("bob")));
+    screen.setReceivedStatuses(list);
+    const QColor fresh = QColor::fromRgbF(0.5f, 0.98f, 0.84f, 0.8f);
+    const QColor normal(Qt::white);
+
+    const struct
+    {
+        QString badge;
+        int newRows;
+    } cases[] = {{QStringLiteral("3"), 3}, {QStringLiteral("200+"), 6}, {QString(), 0}, {QStringLiteral("40"), 6}};
+    for (const auto &c : cases) {
+        screen.tabBarItem()->setBadgeValue(c.badge);
+        for (int r = 0; r < list.size(); ++r)
+            EXPECT_EQ(row(r)->textColour(), r < c.newRows ? fresh : normal) << "badge " << c.badge.toStdString() << " row " << r;
+    }
+}
+
+TEST_F(TimelineRowsTest, ChoosingARowHighlightsItForASecondAndReportsTheRecord)
+{
+    const QVariantMap entry = status(5, QStringLiteral("Hi"), QStringLiteral("bob"));
+    screen.setReceivedStatuses({entry});
+    table()->reloadData();
+    TestEnvironment::processEventsFor(10);
+    auto *cell = qobject_cast<MyCell *>(table()->cellForRowAtIndexPath(IndexPath{1, 0}));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->cellUp().cacheKey(), TimelineCell::artwork(QStringLiteral("the_black")).cacheKey());
+
+    QSignalSpy chosen(&screen, &TimelineViewController::rowChosen);
+    screen.didSelectRowAtIndexPath(table(), IndexPath{1, 0});
+    ASSERT_EQ(chosen.size(), 1);
+    EXPECT_EQ(chosen.at(0).at(0).toMap(), entry);
+    EXPECT_EQ(chosen.at(0).at(1).toString(), QStringLiteral("home"));
+    EXPECT_EQ(screen.selectedDic(), entry);
+    EXPECT_FALSE(table()->indexPathForSelectedRow().isValid());
+    EXPECT_TRUE(cell->isShowingPressed());
+    EXPECT_EQ(cell->cellUp().cacheKey(), TimelineCell::artwork(QStringLiteral("black_push_up")).cacheKey());
+
+    TestEnvironment::processEventsFor(700);
+    EXPECT_TRUE(cell->isShowingPressed());
+    EXPECT_TRUE(TestEnvironment::waitUntil([&] { return !cell->isShowingPressed(); }, 1000));
+    EXPECT_EQ(cell->cellUp().cacheKey(), TimelineCell::artwork(QStringLiteral("the_black")).cacheKey());
+}
+
+TEST_F(TimelineRowsTest, EveryRowKindHasItsArtwork)
+{
+    MyCell home;
+    MentionCell mention;
+    MessageCell message;
+    favoriteCell favorite;
+    const QList<std::pair<TimelineCell *, QString>> kinds{{&home, QStringLiteral("MyCell")},
+                                                           {&mention, QStringLiteral("MentionCell")},
+                                                           {&message, QStringLiteral("messageCell")},
+                                                           {&favorite, QStringLiteral("favoriteCell")}};
+    for (const auto &[cell, identifier] : kinds) {
+        EXPECT_EQ(cell->reuseIdentifier(), identifier);
+        EXPECT_FALSE(TimelineCell::artwork(cell->backgroundPictureName()).isNull()) << identifier.toStdString();
+        EXPECT_FALSE(TimelineCell::artwork(cell->pressedPictureName()).isNull()) << identifier.toStdString();
+        EXPECT_FALSE(cell->cellUp().isNull());
+    }
+    for (const char *name : {"the_darkBlue", "darkBlue_up_push", "the_green", "green_up_push"})
+        EXPECT_FALSE(TimelineCell::artwork(QString::fromLatin1(name)).isNull()) << name;
+}
+
+TEST(TimelineMerge, PagesMergeByIdNewestFirstWhateverTheirOrder)
+{
+    auto ids = [](const QVariantList &list) {
+        QList<qint64> out;
+        for (const QVariant &e : list)
+            out.append(TimelineViewController::entryId(e));
+        return out;
+    };
+    auto page = [](std::initializer_list<qint64> ids) {
+        QVariantList out;
+        for (qint64 id : ids)
+            out.append(QVariantMap{{QStringLiteral("id"), id}});
+        return out;
+    };
+    const struct
+    {
+        const char *name;
+        QVariantList list;
+        QVariantList page;
+        QList<qint64> expected;
+    } cases[] = {
+        {"newer page on top", page({5, 4}), page({8, 7, 6}), {8, 7, 6, 5, 4}},
+        {"older page below", page({8, 7}), page({5, 4}), {8, 7, 5, 4}},
+        {"gap-fill page between", page({30, 29, 10, 9}), page({20, 19}), {30, 29, 20, 19, 10, 9}},
+        {"overlap kept once", page({9, 8, 7}), page({8, 7, 6}), {9, 8, 7, 6}},
+        {"empty page", page({3, 2}), page({}), {3, 2}},
+        {"into an empty list", page({}), page({2, 1}), {2, 1}},
+        {"ids beyond 32 bits", page({5000000000LL}), page({5000000001LL}), {5000000001LL, 5000000000LL}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ids(TimelineViewController::mergeById(c.list, c.page)), c.expected) << c.name;
+
+    // The page's copy of an entry replaces the held one.
+    const QVariantList held{QVariantMap{{QStringLiteral("id"), qint64(1)}, {QStringLiteral("favorited"), false}}};
+    const QVariantList fresh{QVariantMap{{QStringLiteral("id"), qint64(1)}, {QStringLiteral("favorited"), true}}};
+    EXPECT_EQ(TimelineViewController::mergeById(held, fresh), fresh);
+    // A text id compares as its number.
+    const QVariantList textId{QVariantMap{{QStringLiteral("id"), QStringLiteral("12")}}};
+    EXPECT_EQ(ids(TimelineViewController::mergeById(textId, page({13, 11}))), (QList<qint64>{13, 12, 11}));
+}
+
+TEST(ProfilePictures, CornersAreClippedAtRadiusFive)
+{
+    QImage square(48, 48, QImage::Format_RGB32);
+    square.fill(Qt::red);
+    const QImage clipped = ProfileImageFetcher::clipCorners(square);
+    EXPECT_EQ(clipped.size(), square.size());
+    EXPECT_TRUE(clipped.hasAlphaChannel());
+    for (const QPoint corner : {QPoint(0, 0), QPoint(47, 0), QPoint(0, 47), QPoint(47, 47)})
+        EXPECT_EQ(qAlpha(clipped.pixel(corner)), 0) << corner.x() << "," << corner.y();
+    EXPECT_EQ(qAlpha(clipped.pixel(24, 24)), 255);
+    EXPECT_EQ(qAlpha(clipped.pixel(5, 0)), 255);
+    EXPECT_EQ(qAlpha(clipped.pixel(0, 24)), 255);
+}
+
+TEST(ProfilePictures, OneFetchPerScreenNameAtATime)
+{
+    ProfileImageCache cache;
+    EXPECT_TRUE(cache.beginFetch(QStringLiteral("bob")));
+    EXPECT_FALSE(cache.beginFetch(QStringLiteral("bob")));
+    EXPECT_TRUE(cache.beginFetch(QStringLiteral("carol")));
+    EXPECT_EQ(cache.fetchesRunning(), 2);
+    cache.insert(QStringLiteral("bob"), QImage(4, 4, QImage::Format_ARGB32));
+    cache.endFetch(QStringLiteral("bob"));
+    // Held now: no second download.
+    EXPECT_FALSE(cache.beginFetch(QStringLiteral("bob")));
+    cache.endFetch(QStringLiteral("carol"));
+    // A failed fetch may be tried again.
+    EXPECT_TRUE(cache.beginFetch(QStringLiteral("carol")));
+    EXPECT_FALSE(ProfileImageFetcher::fetch(std::make_shared<ProfileImageCache>(), QStringLiteral("dave"), QStringLiteral("not a url")));
+    EXPECT_FALSE(ProfileImageFetcher::fetch(std::make_shared<ProfileImageCache>(), QString(), QStringLiteral("http://127.0.0.1/x.png")));
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "AccountShell.h"
+#include "AppConfig.h"
+#include "CredentialStore.h"
+#include "SettingsStore.h"
+#include "TestEnvironment.h"
+#include "ViewController.h"
+
+// Each test starts as a first run: an empty home folder, fresh stores, the
+// encrypted-file secret store, transitions without animation.
+struct TimelineTestHome
+{
+    TimelineTestHome()
+    {
+        TestEnvironment::resetHome();
+        qputenv("QUILLPOST_CREDENTIALS", "file");
+        SettingsStore::resetStandard();
+        CredentialStore::resetShared();
+        ViewController::setAnimationsEnabled(false);
+    }
+};
+
+// The account shell as the timelines see it.
+class FakeShell : public AccountShell
+{
+public:
+    explicit FakeShell(const QString &name)
+        : name(name)
+    {
+    }
+    QString username() const override { return name; }
+    QString name;
+};
