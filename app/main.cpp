@@ -1,6 +1,7 @@
 #include "DemoScreenshots.h"
 #include "QuillpostAppDelegate.h"
 #include "SingleInstance.h"
+#include "StartupProbe.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -21,8 +22,18 @@ int main(int argc, char **argv)
                                          QApplication::translate("main", "Render the main screens into PNG files in <dir> and quit."),
                                          QStringLiteral("dir"));
     parser.addOption(screenshots);
+    // Start-up measurements (bench/timelines/cold_start.sh).
+    const QCommandLineOption firstPaintExit(QStringLiteral("first-paint-exit"),
+                                            QApplication::translate("main", "Quit once the Home list has painted its first rows."));
+    const QCommandLineOption emptyWindowExit(QStringLiteral("empty-window-exit"),
+                                             QApplication::translate("main", "Show an empty window, quit once it has painted."));
+    parser.addOption(firstPaintExit);
+    parser.addOption(emptyWindowExit);
     parser.addPositionalArgument(QStringLiteral("url"), QApplication::translate("main", "A quillpost: URL to open."));
     parser.process(app);
+
+    if (parser.isSet(emptyWindowExit))
+        return StartupProbe::runEmptyWindow();
 
     QUrl url;
     if (!parser.positionalArguments().isEmpty())
@@ -43,6 +54,9 @@ int main(int argc, char **argv)
         delegate.handleOpenURL(url);
     QObject::connect(&app, &QApplication::aboutToQuit, &delegate, &QuillpostAppDelegate::applicationWillTerminate);
     delegate.applicationDidFinishLaunching();
+
+    if (parser.isSet(firstPaintExit))
+        StartupProbe::quitOnFirstListPaint(delegate);
 
     if (parser.isSet(screenshots)) {
         DemoScreenshots tour(delegate, parser.value(screenshots));
