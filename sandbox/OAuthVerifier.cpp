@@ -43,6 +43,9 @@ bool allDigits(const std::string &text)
 OAuthVerifier::OAuthVerifier(SandboxStore &store)
     : m_store(store)
 {
+    // liboauth sets up its crypto backend on first use, unguarded: do that
+    // here, before any server thread verifies a request.
+    sign("warm-up", "", "");
 }
 
 bool OAuthVerifier::isOAuth(const std::string &authorization)

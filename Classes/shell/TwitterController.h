@@ -37,7 +37,7 @@ public:
     QString password() const { return m_password; }
     void setPassword(const QString &password) { m_password = password; }
     QString registeredController() const { return m_registeredController; }
-    void setRegisteredController(const QString &marker) { m_registeredController = marker; }
+    void setRegisteredController(const QString &marker) override { m_registeredController = marker; }
 
     HomeViewController *homeViewController() const { return m_homeViewController; }
     MentionsViewController *mentionsViewController() const { return m_mentionsViewController; }

@@ -12,4 +12,7 @@ public:
     // Screen name of the open account: the since-id keys and the token-cache
     // key of the shell's timelines are built from it.
     virtual QString username() const = 0;
+    // Marks the screen that last registered with the shell ("Favorite" once
+    // the Favorites tab has loaded).
+    virtual void setRegisteredController(const QString &marker) { Q_UNUSED(marker); }
 };

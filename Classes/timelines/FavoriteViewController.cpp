@@ -4,9 +4,18 @@
 #include "TableView.h"
 #include "favoriteCell.h"
 
+#include <QSet>
+
 FavoriteViewController::FavoriteViewController(QWidget *parent)
     : TimelineViewController(parent)
 {
+}
+
+void FavoriteViewController::prepare()
+{
+    TimelineViewController::prepare();
+    if (twitterController())
+        twitterController()->setRegisteredController(QStringLiteral("Favorite"));
 }
 
 QString FavoriteViewController::rowReuseIdentifier() const
@@ -17,6 +26,29 @@ QString FavoriteViewController::rowReuseIdentifier() const
 TimelineCell *FavoriteViewController::makeRowCell(TableView *tableView) const
 {
     return new favoriteCell(tableView);
+}
+
+QVariantList FavoriteViewController::mergePage(const QVariantList &list, const QVariantList &page) const
+{
+    // Pages follow each other in the service's order; an entry that moved to
+    // a later page while paging (a new favorite pushed it down) shows once.
+    QSet<qint64> held;
+    held.reserve(list.size());
+    for (const QVariant &entry : list)
+        held.insert(entryId(entry));
+    QVariantList merged = list;
+    for (const QVariant &entry : page) {
+        if (!held.contains(entryId(entry))) {
+            held.insert(entryId(entry));
+            merged.append(entry);
+        }
+    }
+    return merged;
+}
+
+QImage FavoriteViewController::rowPicture(const QImage &picture) const
+{
+    return makeSmallImage(picture);
 }
 
 void FavoriteViewController::requestFirstLoad(OAuthServiceClient &engine)
@@ -36,7 +68,7 @@ void FavoriteViewController::requestGapFill(OAuthServiceClient &engine, int page
 
 void FavoriteViewController::requestLoadMore(OAuthServiceClient &engine, qint64)
 {
-    // Favorites page by number, not by id.
+    // Favorites page by number, not by id: the page after the last one asked.
     setCurrentPage(currentPage() + 1);
     engine.getFavoriteUpdatesFor(QString(), currentPage());
 }

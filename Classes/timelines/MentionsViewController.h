@@ -25,6 +25,7 @@ protected:
     TimelineCell *makeRowCell(TableView *tableView) const override;
     std::optional<QColor> newEntryColour() const override;
     QColor normalColour() const override;
+    bool deselectsChosenRow() const override { return false; }
     void requestFirstLoad(OAuthServiceClient &engine) override;
     void requestRefresh(OAuthServiceClient &engine, qint64 sinceId) override;
     void requestGapFill(OAuthServiceClient &engine, int page) override;

@@ -2,7 +2,12 @@
 
 #include "TimelineViewController.h"
 
-// The Messages tab: the account's direct messages, cached in "message.db".
+class QToolButton;
+class QWidget;
+
+// The Messages tab: the account's received and sent direct messages held in
+// one list, shown newest first by time, cached in "message.db" while the in
+// box is chosen. The box decides how the rows are labelled.
 class MessageViewController : public TimelineViewController
 {
     Q_OBJECT
@@ -10,10 +15,29 @@ public:
     explicit MessageViewController(QWidget *parent = nullptr);
 
     OAuthServiceClient *messageEngine() const { return engine(); }
+    QString messageSinceID() const { return sinceID(); }
+    qint64 messageSinceIDNumber() const { return sinceIDNumber(); }
 
     // true labels rows with the sender, false with "To: " and the recipient.
     bool inBox() const { return m_inBox; }
     void setInBox(bool inBox) { m_inBox = inBox; }
+
+    // The display list: the held list sorted by creation time, newest first.
+    QVariantList sortedArray() const { return m_sortedArray; }
+    void sort();
+    // Newest first by "created_at"; equal times by id, newest first.
+    static bool dateReverseSort(const QVariant &a, const QVariant &b);
+
+    // The box buttons: both load the messages again and label the rows.
+    void moveToInBox();
+    void moveToOutBox();
+    QToolButton *inBoxButton() const { return m_inBoxButton; }
+    QToolButton *outBoxButton() const { return m_outBoxButton; }
+    // The resource pictures the buttons show now.
+    QString inBoxButtonPicture() const { return m_inBoxPicture; }
+    QString outBoxButtonPicture() const { return m_outBoxPicture; }
+    // The cover shown from a box switch until the next reply ends.
+    QWidget *loadingView() const { return m_loadingView; }
 
     void directMessagesReceived(const QVariantList &records, const QString &identifier) override;
     void statusesReceived(const QVariantList &records, const QString &identifier) override;
@@ -29,11 +53,32 @@ protected:
     QString authorKey() const override { return QStringLiteral("sender"); }
     QString rowName(const QVariantMap &entry) const override;
     int fixedRowHeight(int section) const override;
+    const QVariantList &shownList() const override { return m_sortedArray; }
+    void listChanged() override;
+    bool countsAsNew(const QVariantMap &entry) const override;
+    bool refreshReplacesList(bool automatic) const override { return !automatic; }
+    bool savesCache() const override { return m_inBox; }
+    void replyEnded() override;
+    bool deselectsChosenRow() const override { return false; }
     void requestFirstLoad(OAuthServiceClient &engine) override;
     void requestRefresh(OAuthServiceClient &engine, qint64 sinceId) override;
     void requestGapFill(OAuthServiceClient &engine, int page) override;
     void requestLoadMore(OAuthServiceClient &engine, qint64 maxId) override;
 
+    void loadView() override;
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    void switchBox(bool inBox);
+    void showBoxPictures();
+    void showLoadingView();
+    void hideLoadingView();
+
     bool m_inBox = true;
+    QVariantList m_sortedArray;
+    QToolButton *m_inBoxButton = nullptr;
+    QToolButton *m_outBoxButton = nullptr;
+    QString m_inBoxPicture;
+    QString m_outBoxPicture;
+    QWidget *m_loadingView = nullptr;
 };

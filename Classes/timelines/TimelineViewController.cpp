@@ -22,6 +22,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPainter>
 #include <QPropertyAnimation>
 #include <QScrollBar>
 #include <QTimer>
@@ -66,6 +67,7 @@ void TimelineViewController::setReceivedStatuses(const QVariantList &statuses)
 {
     m_receivedStatuses = statuses;
     ++m_listGeneration;
+    listChanged();
 }
 
 void TimelineViewController::setProfileImagesDic(std::shared_ptr<ProfileImageCache> cache)
@@ -196,30 +198,42 @@ void TimelineViewController::prepare()
 
 void TimelineViewController::refreshTweet()
 {
+    refresh(false);
+}
+
+void TimelineViewController::autoRefresh()
+{
+    refresh(true);
+}
+
+void TimelineViewController::refresh(bool automatic)
+{
     if (!m_engine)
         return;
     m_sinceID = storedSinceId();
     m_sinceIDNumber = RecordValue::int64(m_sinceID);
     m_theNumberOfNewTweets = 0;
-    m_loadingMore = true;
     m_currentPage = 1;
-    requestRefresh(*m_engine, m_sinceIDNumber);
+    if (refreshReplacesList(automatic)) {
+        // The first page to arrive replaces the list, later ones join it.
+        m_firstLoad = false;
+        m_loadingMore = false;
+        requestRefresh(*m_engine, 0);
+    } else {
+        m_loadingMore = true;
+        requestRefresh(*m_engine, m_sinceIDNumber);
+    }
     showActivity();
-}
-
-void TimelineViewController::autoRefresh()
-{
-    refreshTweet();
 }
 
 void TimelineViewController::loadMore()
 {
     // Nothing to page back from before the first entries arrive.
-    if (!m_engine || m_receivedStatuses.isEmpty())
+    if (!m_engine || shownList().isEmpty())
         return;
     showActivity();
     m_loadingMore = true;
-    requestLoadMore(*m_engine, entryId(m_receivedStatuses.last()) - 1);
+    requestLoadMore(*m_engine, entryId(shownList().last()) - 1);
 }
 
 void TimelineViewController::handleReply(const QVariantList &page)
@@ -312,7 +326,7 @@ void TimelineViewController::counting()
     // reply: the count is the number of new rows, whatever pages brought them.
     int count = 0;
     for (const QVariant &entry : std::as_const(m_receivedStatuses)) {
-        if (entryId(entry) > m_sinceIDNumber)
+        if (entryId(entry) > m_sinceIDNumber && countsAsNew(entry.toMap()))
             ++count;
     }
     m_theNumberOfNewTweets = count;
@@ -367,6 +381,7 @@ void TimelineViewController::end()
         scrollToHideReloadRow();
     hideActivity();
     saveStatus();
+    replyEnded();
 }
 
 void TimelineViewController::loadStatus()
@@ -390,7 +405,7 @@ void TimelineViewController::loadStatus()
 void TimelineViewController::saveStatus()
 {
     const QString path = cacheFilePath();
-    if (path.isEmpty())
+    if (path.isEmpty() || !savesCache())
         return;
     if (!TimelineCache(path).save(m_receivedStatuses))
         qWarning() << "Could not write" << path;
@@ -484,8 +499,8 @@ void TimelineViewController::reloadTable()
     }
 
     m_shownIds.clear();
-    m_shownIds.reserve(m_receivedStatuses.size());
-    for (const QVariant &entry : std::as_const(m_receivedStatuses))
+    m_shownIds.reserve(shownList().size());
+    for (const QVariant &entry : shownList())
         m_shownIds.append(entryId(entry));
     m_shownGeneration = m_listGeneration;
     m_myView->reloadData();
@@ -506,7 +521,7 @@ int TimelineViewController::numberOfSectionsInTableView(TableView *)
 
 int TimelineViewController::numberOfRowsInSection(TableView *, int section)
 {
-    return section == 1 ? int(m_receivedStatuses.size()) : 1;
+    return section == 1 ? int(shownList().size()) : 1;
 }
 
 QString TimelineViewController::fontSizeSetting() const
@@ -543,7 +558,7 @@ TableViewCell *TimelineViewController::cellForRowAtIndexPath(TableView *tableVie
         if (!m_firstPaintReported)
             cell->installEventFilter(this);
     }
-    const QVariantMap entry = m_receivedStatuses.value(indexPath.row).toMap();
+    const QVariantMap entry = shownList().value(indexPath.row).toMap();
 
     SettingsStore &settings = SettingsStore::standard();
     const QString fontSize = settings.stringForKey(kFontSizeKey);
@@ -562,7 +577,8 @@ TableViewCell *TimelineViewController::cellForRowAtIndexPath(TableView *tableVie
     if (author.contains(QStringLiteral("screen_name"))) {
         cell->setCellName(name);
         const QString key = RecordValue::text(author.value(QStringLiteral("screen_name")));
-        cell->setCellImage(m_profileImagesDic ? m_profileImagesDic->image(key) : QImage());
+        const QImage picture = m_profileImagesDic ? m_profileImagesDic->image(key) : QImage();
+        cell->setCellImage(picture.isNull() ? picture : rowPicture(picture));
     } else {
         cell->setCellName(QString());
         cell->setCellImage(QImage());
@@ -577,7 +593,11 @@ TableViewCell *TimelineViewController::cellForRowAtIndexPath(TableView *tableVie
 
 int TimelineViewController::rowWidth() const
 {
-    const int width = m_myView ? m_myView->viewport()->width() : 0;
+    // The width of the screen the rows live on: the window's. It is settled
+    // before the cached list is first laid out, so those heights are not
+    // measured a second time once the table gets its own size.
+    const QWidget *screen = window();
+    const int width = screen && screen != this ? screen->width() : (m_myView ? m_myView->viewport()->width() : 0);
     return width > 0 ? width : 320;
 }
 
@@ -590,7 +610,7 @@ int TimelineViewController::heightForRowAtIndexPath(TableView *, const IndexPath
 {
     if (indexPath.section != 1)
         return fixedRowHeight(indexPath.section);
-    const QVariantMap entry = m_receivedStatuses.value(indexPath.row).toMap();
+    const QVariantMap entry = shownList().value(indexPath.row).toMap();
     const QVariantMap author = authorOf(entry, authorKey());
     const QString name = author.contains(QStringLiteral("screen_name"))
                              ? RecordValue::text(author.value(QStringLiteral("screen_name")))
@@ -624,11 +644,14 @@ void TimelineViewController::didSelectRowAtIndexPath(TableView *tableView, const
         refreshTweet();
         break;
     case 1:
-        if (indexPath.row < m_receivedStatuses.size()) {
+        if (indexPath.row < shownList().size()) {
             if (auto *cell = qobject_cast<TimelineCell *>(tableView->cellForRowAtIndexPath(indexPath)))
                 cell->startTimer();
-            m_selectedDic = m_receivedStatuses.at(indexPath.row).toMap();
+            m_selectedDic = shownList().at(indexPath.row).toMap();
             emit rowChosen(m_selectedDic, selectionTag());
+            // The chosen row stays marked for when the user comes back.
+            if (!deselectsChosenRow())
+                return;
         }
         break;
     case 2:
@@ -761,6 +784,20 @@ QString TimelineViewController::timeText(const QVariant &createdAt)
 qint64 TimelineViewController::entryId(const QVariant &entry)
 {
     return RecordValue::int64(entry.toMap().value(QStringLiteral("id")));
+}
+
+QImage TimelineViewController::makeSmallImage(const QImage &picture)
+{
+    if (picture.isNull())
+        return picture;
+    const QImage::Format format = picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+    QImage small(TimelineCell::kPictureSize, TimelineCell::kPictureSize, format);
+    small.fill(Qt::transparent);
+    QPainter painter(&small);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(small.rect(), picture);
+    painter.end();
+    return small;
 }
 
 QVariantList TimelineViewController::mergePage(const QVariantList &list, const QVariantList &page) const

@@ -9,6 +9,7 @@
 
 #include <QColor>
 #include <QHash>
+#include <QImage>
 #include <QPointer>
 #include <QVariantList>
 #include <QVariantMap>
@@ -128,6 +129,9 @@ public:
     static qint64 entryId(const QVariant &entry);
     // Pages merged by id: newest first, each id once (the newer copy wins).
     static QVariantList mergeById(const QVariantList &list, const QVariantList &page);
+    // A picture drawn into a 48 x 48 bitmap, keeping its alpha arrangement
+    // (or none when it has no alpha).
+    static QImage makeSmallImage(const QImage &picture);
 
     // Table callbacks.
     int numberOfSectionsInTableView(TableView *tableView) override;
@@ -186,6 +190,29 @@ protected:
     virtual void requestLoadMore(OAuthServiceClient &engine, qint64 maxId) = 0;
     // A page joined to the list (merge strategy).
     virtual QVariantList mergePage(const QVariantList &list, const QVariantList &page) const;
+    // The list the rows show; the held list unless a member orders it
+    // differently for display.
+    virtual const QVariantList &shownList() const { return m_receivedStatuses; }
+    // Called whenever the held list has been replaced.
+    virtual void listChanged() {}
+    // Whether an entry newer than the since id counts on the badge.
+    virtual bool countsAsNew(const QVariantMap &) const { return true; }
+    // Whether a Refresh starts the list afresh (the first page replaces the
+    // list) instead of merging; automatic says whether the shell's timer
+    // asked for it.
+    virtual bool refreshReplacesList(bool automatic) const
+    {
+        Q_UNUSED(automatic);
+        return false;
+    }
+    // Whether Cache save writes the file now.
+    virtual bool savesCache() const { return true; }
+    // The End of every reply handled.
+    virtual void replyEnded() {}
+    // The picture a row shows for its author.
+    virtual QImage rowPicture(const QImage &picture) const { return picture; }
+    // Whether a chosen row is deselected again at once.
+    virtual bool deselectsChosenRow() const { return true; }
 
     // Reply handling, with the records of one page.
     void handleReply(const QVariantList &page);
@@ -196,6 +223,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void refresh(bool automatic);
     void firstLoadReply(const QVariantList &page);
     void mergeReply(const QVariantList &page);
     void counting();

@@ -88,7 +88,22 @@
 <context>
     <name>MessageViewController</name>
     <message>
-        <location filename="../../Classes/timelines/MessageViewController.cpp" line="+38"/>
+        <location filename="../../Classes/timelines/MessageViewController.cpp" line="+144"/>
+        <source>Received</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Sent</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Loading messages...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+34"/>
         <source>To: %1</source>
         <translation type="unfinished"></translation>
     </message>
@@ -136,7 +151,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+40"/>
+        <location line="+41"/>
         <source>%1 is not available in this version yet.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -152,8 +167,8 @@
 <context>
     <name>OAuthSignInController</name>
     <message>
-        <location filename="../../Classes/shell/OAuthSignInController.cpp" line="+112"/>
-        <location line="+196"/>
+        <location filename="../../Classes/shell/OAuthSignInController.cpp" line="+108"/>
+        <location line="+212"/>
         <source>Twitter Authentication</source>
         <translation type="unfinished"></translation>
     </message>
@@ -172,7 +187,7 @@
     </message>
     <message>
         <location line="+6"/>
-        <location filename="../../Classes/shell/PinInputController.cpp" line="+12"/>
+        <location filename="../../Classes/shell/PinInputController.cpp" line="+13"/>
         <source>PIN</source>
         <translation type="unfinished"></translation>
     </message>
@@ -307,7 +322,7 @@
 <context>
     <name>TimelineViewController</name>
     <message>
-        <location filename="../../Classes/timelines/TimelineViewController.cpp" line="+116"/>
+        <location filename="../../Classes/timelines/TimelineViewController.cpp" line="+120"/>
         <source>Loading tweets...</source>
         <translation type="unfinished"></translation>
     </message>
@@ -317,7 +332,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+584"/>
+        <location line="+612"/>
         <source>The service did not answer (%1). Trying again in %2 s.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -367,13 +382,23 @@
 <context>
     <name>main</name>
     <message>
-        <location filename="../../app/main.cpp" line="+17"/>
+        <location filename="../../app/main.cpp" line="+18"/>
         <source>A micro-blogging client.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location line="+4"/>
         <source>Render the main screens into PNG files in &lt;dir&gt; and quit.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Quit once the Home list has painted its first rows.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Show an empty window, quit once it has painted.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

@@ -111,6 +111,10 @@ std::string SandboxTestClient::oauthHeader(const std::string &method, const std:
             continue;
         signable += (signable.find('?') == std::string::npos ? "?" : "&") + part;
     }
+    // liboauth keeps global state (its crypto backend is set up on first
+    // use), so test threads sign one at a time.
+    static std::mutex signerMutex;
+    std::lock_guard signerLock(signerMutex);
     char **argv = nullptr;
     int argc = oauth_split_url_parameters(signable.c_str(), &argv);
     oauth_sign_array2_process(&argc, &argv, nullptr, OA_HMAC, method.c_str(), credentials.consumerKey.c_str(),

@@ -1,0 +1,382 @@
+// The Mentions, Favorites and Messages members of the timeline family
+// against the sandbox.
+
+#include "TimelineTesting.h"
+
+#include "AlertView.h"
+#include "AppPaths.h"
+#include "FavoriteViewController.h"
+#include "MentionsViewController.h"
+#include "MessageViewController.h"
+#include "NetworkActivityIndicator.h"
+#include "OAuthServiceClient.h"
+#include "ProfileImageFetcher.h"
+#include "SandboxFixture.h"
+#include "TabBarItem.h"
+#include "TableView.h"
+#include "TimelineCache.h"
+#include "TimelineCell.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QList<qint64> idsOf(const QVariantList &list)
+{
+    QList<qint64> ids;
+    for (const QVariant &entry : list)
+        ids.append(TimelineViewController::entryId(entry));
+    return ids;
+}
+
+bool hasDuplicates(const QList<qint64> &ids)
+{
+    return QSet<qint64>(ids.begin(), ids.end()).size() != ids.size();
+}
+
+// A shell that remembers what a screen registered with it.
+class MarkingShell : public FakeShell
+{
+public:
+    using FakeShell::FakeShell;
+    void setRegisteredController(const QString &marker) override { registered = marker; }
+    QString registered;
+};
+
+} // namespace
+
+class MembersTest : public ::testing::Test
+{
+protected:
+    TimelineTestHome home;
+    SandboxFixture sandbox{SandboxFixture::Seed::Empty};
+    MarkingShell shell{QStringLiteral("alice")};
+    qint64 clock = 1267401600;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(sandbox.isRunning()) << sandbox.error();
+        AppConfig::setCurrent(sandbox.appConfig());
+        sandbox.createUser("alice", "wonderland");
+        sandbox.createUser("bob");
+        CredentialStore::shared().setTokenData(QStringLiteral("alice"),
+                                               QString::fromStdString(sandbox.accessTokenData("alice")));
+        NetworkActivityIndicator::shared().setVisible(false);
+    }
+    void TearDown() override
+    {
+        ProfileImageFetcher::waitForAll();
+        AlertView::dismissAll();
+    }
+
+    template <class Screen>
+    std::unique_ptr<Screen> newScreen()
+    {
+        auto s = std::make_unique<Screen>();
+        s->setTwitterController(&shell);
+        s->resize(320, 480);
+        s->show();
+        TestEnvironment::processEventsFor(10);
+        return s;
+    }
+    bool settle(TimelineViewController &s, int timeoutMs = 20000)
+    {
+        TestEnvironment::processEventsFor(5);
+        return TestEnvironment::waitUntil(
+            [&] { return s.engine() && s.engine()->numberOfConnections() == 0 && !s.loading(); }, timeoutMs);
+    }
+    bool load(TimelineViewController &s)
+    {
+        s.prepare();
+        return settle(s);
+    }
+    QString badge(TimelineViewController &s) { return s.tabBarItem()->badgeValue(); }
+
+    // A message at a chosen time; ids grow with each call, times need not.
+    qint64 message(const char *from, const char *to, qint64 createdAt)
+    {
+        MessageRow row;
+        row.senderId = sandbox.userId(from);
+        row.recipientId = sandbox.userId(to);
+        row.text = std::string("from ") + from + " to " + to;
+        row.createdAt = createdAt;
+        return sandbox.store().insertMessage(row);
+    }
+    QString messageCache() const { return AppPaths::documentPath(QStringLiteral("message.db")); }
+};
+
+// ---- Mentions -------------------------------------------------------------
+
+TEST_F(MembersTest, MentionsCacheIsShownAtOnceAndReplacedByTheFirstPage)
+{
+    QList<qint64> mentions;
+    for (int i = 0; i < 5; ++i)
+        mentions.append(sandbox.createStatus("bob", "@alice old " + std::to_string(i), ++clock));
+    {
+        auto first = newScreen<MentionsViewController>();
+        ASSERT_TRUE(load(*first));
+        EXPECT_EQ(first->key(), QStringLiteral("mentionsSinceIDalice"));
+    }
+    const QString path = AppPaths::documentPath(QStringLiteral("mentions.db"));
+    ASSERT_TRUE(QFile::exists(path));
+    // Not a mention: the next load must not bring it in.
+    sandbox.createStatus("bob", "not a mention", ++clock);
+    const qint64 fresh = sandbox.createStatus("bob", "@alice new", ++clock);
+
+    auto screen = newScreen<MentionsViewController>();
+    EXPECT_EQ(idsOf(screen->receivedStatuses()).first(), mentions.last());
+    ASSERT_TRUE(load(*screen));
+    const QList<qint64> ids = idsOf(screen->receivedStatuses());
+    ASSERT_EQ(ids.size(), 6);
+    EXPECT_EQ(ids.first(), fresh);
+    EXPECT_EQ(badge(*screen), QStringLiteral("1"));
+    EXPECT_EQ(idsOf(*TimelineCache(path).load()), ids);
+
+    // Row choice names the record's shape and leaves the row selected.
+    QSignalSpy chosen(screen.get(), &TimelineViewController::rowChosen);
+    screen->didSelectRowAtIndexPath(screen->myView(), IndexPath{1, 0});
+    ASSERT_EQ(chosen.size(), 1);
+    EXPECT_EQ(chosen.at(0).at(1).toString(), QStringLiteral("mention"));
+}
+
+// ---- Favorites ------------------------------------------------------------
+
+class FavoritesTest : public MembersTest
+{
+protected:
+    // Favorites marked oldest first, so the newest mark comes first.
+    QList<qint64> favorites;
+    void markFavorites(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            const qint64 id = sandbox.createStatus("bob", "fav " + std::to_string(favorites.size()), ++clock);
+            sandbox.favorite("alice", id);
+            favorites.prepend(id);
+        }
+    }
+};
+
+TEST_F(FavoritesTest, StartShowsPageOneCountsNothingAndMarksTheShell)
+{
+    markFavorites(25);
+    auto screen = newScreen<FavoriteViewController>();
+    EXPECT_TRUE(screen->receivedStatuses().isEmpty());
+    ASSERT_TRUE(load(*screen));
+    EXPECT_EQ(idsOf(screen->receivedStatuses()), favorites.mid(0, 20));
+    EXPECT_EQ(shell.registered, QStringLiteral("Favorite"));
+    EXPECT_EQ(screen->key(), QStringLiteral("favoritesSinceIDalice"));
+    EXPECT_EQ(SettingsStore::standard().stringForKey(screen->key()), QString::number(favorites.first()));
+    EXPECT_TRUE(badge(*screen).isEmpty());
+    // No cache file for Favorites.
+    EXPECT_TRUE(screen->cacheFilePath().isEmpty());
+}
+
+TEST_F(FavoritesTest, RefreshAfterTwoLoadMoresStartsAgainFromPageOne)
+{
+    markFavorites(100);
+    auto screen = newScreen<FavoriteViewController>();
+    ASSERT_TRUE(load(*screen));
+    screen->loadMore();
+    ASSERT_TRUE(settle(*screen));
+    screen->loadMore();
+    ASSERT_TRUE(settle(*screen));
+    EXPECT_EQ(idsOf(screen->receivedStatuses()), favorites.mid(0, 60));
+
+    // Manual and automatic refreshes alike drop the older pages.
+    for (const bool automatic : {false, true}) {
+        SCOPED_TRACE(automatic);
+        if (automatic)
+            screen->autoRefresh();
+        else
+            screen->refreshTweet();
+        ASSERT_TRUE(settle(*screen));
+        EXPECT_EQ(idsOf(screen->receivedStatuses()), favorites.mid(0, 20));
+        EXPECT_FALSE(screen->loadingMore());
+        screen->loadMore();
+        ASSERT_TRUE(settle(*screen));
+        // The page after the one shown: nothing skipped, nothing twice.
+        EXPECT_EQ(idsOf(screen->receivedStatuses()), favorites.mid(0, 40));
+    }
+}
+
+TEST_F(FavoritesTest, NewFavoriteOnAutomaticRefreshReplacesTheListAndCounts)
+{
+    markFavorites(30);
+    auto screen = newScreen<FavoriteViewController>();
+    ASSERT_TRUE(load(*screen));
+    screen->loadMore();
+    ASSERT_TRUE(settle(*screen));
+    markFavorites(1);
+    screen->autoRefresh();
+    ASSERT_TRUE(settle(*screen));
+    EXPECT_EQ(idsOf(screen->receivedStatuses()), favorites.mid(0, 20));
+    EXPECT_EQ(badge(*screen), QStringLiteral("1"));
+}
+
+TEST(FavoritePicture, MakeSmallImageIs48By48AndKeepsAlphaOnlyWhenThereIsSome)
+{
+    QImage opaque(100, 60, QImage::Format_RGB32);
+    opaque.fill(Qt::red);
+    const QImage small = TimelineViewController::makeSmallImage(opaque);
+    EXPECT_EQ(small.size(), QSize(48, 48));
+    EXPECT_FALSE(small.hasAlphaChannel());
+    EXPECT_EQ(QColor(small.pixel(24, 24)), QColor(Qt::red));
+
+    QImage clear(10, 10, QImage::Format_ARGB32);
+    clear.fill(Qt::transparent);
+    const QImage smallClear = TimelineViewController::makeSmallImage(clear);
+    EXPECT_EQ(smallClear.size(), QSize(48, 48));
+    EXPECT_TRUE(smallClear.hasAlphaChannel());
+    EXPECT_EQ(qAlpha(smallClear.pixel(0, 0)), 0);
+}
+
+// ---- Messages -------------------------------------------------------------
+
+class MessagesTest : public MembersTest
+{
+protected:
+    bool loaded(MessageViewController &s) { return load(s); }
+    QStringList rowNames(MessageViewController &s)
+    {
+        QStringList names;
+        for (int row = 0; row < s.sortedArray().size(); ++row) {
+            auto *cell = qobject_cast<TimelineCell *>(s.cellForRowAtIndexPath(s.myView(), IndexPath{1, row}));
+            names.append(cell ? cell->cellName() : QString());
+        }
+        return names;
+    }
+    QList<qint64> times(const QVariantList &list)
+    {
+        QList<qint64> t;
+        for (const QVariant &m : list)
+            t.append(m.toMap().value(QStringLiteral("created_at")).toLongLong());
+        return t;
+    }
+};
+
+TEST_F(MessagesTest, OpeningShowsTheCacheThenTheNewest20And20SortedTogether)
+{
+    // Received and sent messages interleaved in time, 30 of each.
+    for (int i = 0; i < 30; ++i) {
+        message("bob", "alice", clock + 10 * i);
+        message("alice", "bob", clock + 10 * i + 5);
+    }
+    {
+        auto first = newScreen<MessageViewController>();
+        ASSERT_TRUE(loaded(*first));
+        ASSERT_EQ(first->receivedStatuses().size(), 40);
+    }
+    ASSERT_TRUE(QFile::exists(messageCache()));
+    // A message whose time is older than some held ones: display order is by
+    // time, not by id.
+    const qint64 late = message("bob", "alice", clock + 3);
+
+    auto screen = newScreen<MessageViewController>();
+    const QList<qint64> cachedTimes = times(screen->sortedArray());
+    ASSERT_EQ(cachedTimes.size(), 40);
+    EXPECT_TRUE(std::is_sorted(cachedTimes.rbegin(), cachedTimes.rend()));
+    ASSERT_TRUE(loaded(*screen));
+
+    const QVariantList shown = screen->sortedArray();
+    ASSERT_EQ(shown.size(), 40);
+    EXPECT_FALSE(hasDuplicates(idsOf(shown)));
+    const QList<qint64> shownTimes = times(shown);
+    EXPECT_TRUE(std::is_sorted(shownTimes.rbegin(), shownTimes.rend()));
+    EXPECT_EQ(shownTimes.first(), clock + 295);
+    EXPECT_TRUE(idsOf(shown).contains(late));
+    EXPECT_EQ(badge(*screen), QStringLiteral("1"));
+    EXPECT_EQ(rowNames(*screen).first(), QStringLiteral("alice"));
+
+    QSignalSpy chosen(screen.get(), &TimelineViewController::rowChosen);
+    screen->didSelectRowAtIndexPath(screen->myView(), IndexPath{1, 0});
+    ASSERT_EQ(chosen.size(), 1);
+    EXPECT_EQ(chosen.at(0).at(0).toMap(), shown.first().toMap());
+    EXPECT_EQ(chosen.at(0).at(1).toString(), QStringLiteral("message"));
+}
+
+TEST_F(MessagesTest, OutBoxLabelsRecipientsAndKeepsTheCacheUntilBackInTheInBox)
+{
+    message("bob", "alice", clock + 1);
+    message("alice", "bob", clock + 2);
+    auto screen = newScreen<MessageViewController>();
+    ASSERT_TRUE(loaded(*screen));
+    EXPECT_EQ(screen->inBoxButtonPicture(), QStringLiteral("message_received_push"));
+    EXPECT_EQ(screen->outBoxButtonPicture(), QStringLiteral("message_sent"));
+    EXPECT_EQ(rowNames(*screen), QStringList({QStringLiteral("alice"), QStringLiteral("bob")}));
+    ASSERT_TRUE(QFile::remove(messageCache()));
+
+    screen->moveToOutBox();
+    EXPECT_TRUE(screen->loadingView()->isVisible());
+    ASSERT_TRUE(settle(*screen));
+    EXPECT_FALSE(screen->loadingView()->isVisible());
+    EXPECT_EQ(screen->inBoxButtonPicture(), QStringLiteral("message_received"));
+    EXPECT_EQ(screen->outBoxButtonPicture(), QStringLiteral("message_push"));
+    // Every row names the recipient, received messages too.
+    EXPECT_EQ(rowNames(*screen), QStringList({QStringLiteral("To: bob"), QStringLiteral("To: alice")}));
+    EXPECT_FALSE(QFile::exists(messageCache()));
+    screen->saveStatus();
+    EXPECT_FALSE(QFile::exists(messageCache()));
+
+    screen->moveToInBox();
+    ASSERT_TRUE(settle(*screen));
+    EXPECT_EQ(rowNames(*screen), QStringList({QStringLiteral("alice"), QStringLiteral("bob")}));
+    ASSERT_TRUE(QFile::exists(messageCache()));
+    EXPECT_EQ(TimelineCache(messageCache()).load()->size(), 2);
+}
+
+TEST_F(MessagesTest, AutomaticRefreshesCountNewReceivedMessagesAndNeverRepeatOne)
+{
+    for (int i = 0; i < 5; ++i) {
+        message("bob", "alice", clock + 2 * i);
+        message("alice", "bob", clock + 2 * i + 1);
+    }
+    auto screen = newScreen<MessageViewController>();
+    ASSERT_TRUE(loaded(*screen));
+    EXPECT_TRUE(badge(*screen).isEmpty());
+
+    // Nothing new, several times over.
+    for (int i = 0; i < 3; ++i) {
+        screen->autoRefresh();
+        ASSERT_TRUE(settle(*screen));
+    }
+    EXPECT_EQ(screen->sortedArray().size(), 10);
+    EXPECT_TRUE(badge(*screen).isEmpty());
+
+    // One received and one sent: the badge counts only the received one.
+    const qint64 received = message("bob", "alice", clock + 100);
+    message("alice", "bob", clock + 101);
+    screen->autoRefresh();
+    ASSERT_TRUE(settle(*screen));
+    EXPECT_EQ(badge(*screen), QStringLiteral("1"));
+    screen->autoRefresh();
+    ASSERT_TRUE(settle(*screen));
+    const QList<qint64> ids = idsOf(screen->sortedArray());
+    EXPECT_EQ(ids.size(), 12);
+    EXPECT_FALSE(hasDuplicates(ids));
+    EXPECT_TRUE(ids.contains(received));
+}
+
+TEST_F(MessagesTest, LoadMoreAsksBothListsForOlderMessagesAndMergesThemAtTheBottom)
+{
+    for (int i = 0; i < 30; ++i) {
+        message("bob", "alice", clock + 10 * i);
+        message("alice", "bob", clock + 10 * i + 5);
+    }
+    auto screen = newScreen<MessageViewController>();
+    ASSERT_TRUE(loaded(*screen));
+    const QVariantList before = screen->sortedArray();
+    ASSERT_EQ(before.size(), 40);
+
+    screen->loadMore();
+    ASSERT_TRUE(settle(*screen));
+    const QVariantList after = screen->sortedArray();
+    ASSERT_EQ(after.size(), 60);
+    EXPECT_EQ(after.mid(0, 40), before);
+    EXPECT_FALSE(hasDuplicates(idsOf(after)));
+    EXPECT_EQ(times(after).last(), clock);
+    EXPECT_TRUE(badge(*screen).isEmpty());
+}
