@@ -621,10 +621,13 @@ int TimelineViewController::heightForRowAtIndexPath(TableView *, const IndexPath
 
     const int width = rowWidth();
     const QString fontSize = fontSizeSetting();
-    if (width != m_heightsWidth || fontSize != m_heightsFontSize || m_heights.size() > kHeightCacheLimit) {
+    // Keyed by the measuring size, not the setting's text: a missing setting
+    // and "Small" (written by the first row filled) measure alike.
+    const int pixelSize = TimelineRowHeight::measuringPixelSize(fontSize);
+    if (width != m_heightsWidth || pixelSize != m_heightsPixelSize || m_heights.size() > kHeightCacheLimit) {
         m_heights.clear();
         m_heightsWidth = width;
-        m_heightsFontSize = fontSize;
+        m_heightsPixelSize = pixelSize;
     }
     const QString measuring = TimelineRowHeight::measuringText(RecordValue::text(text), name);
     auto it = m_heights.constFind(measuring);

@@ -285,7 +285,7 @@ private:
     // were measured with.
     QHash<QString, int> m_heights;
     int m_heightsWidth = -1;
-    QString m_heightsFontSize;
+    int m_heightsPixelSize = 0;
     int m_lastTableWidth = -1;
     bool m_showingActivity = false;
     bool m_firstPaintReported = false;
