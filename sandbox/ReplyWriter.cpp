@@ -250,16 +250,27 @@ std::string ReplyWriter::message(const MessageRow &m)
     return json.take();
 }
 
-std::string ReplyWriter::messages(const std::vector<MessageRow> &messages)
+namespace {
+
+// "[a,b,...]": each item written by write.
+template <typename Item, typename Write>
+std::string jsonArray(const std::vector<Item> &items, Write write)
 {
     std::string out = "[";
-    for (std::size_t i = 0; i < messages.size(); ++i) {
+    for (std::size_t i = 0; i < items.size(); ++i) {
         if (i)
             out += ',';
-        out += message(messages[i]);
+        out += write(items[i]);
     }
     out += ']';
     return out;
+}
+
+} // namespace
+
+std::string ReplyWriter::messages(const std::vector<MessageRow> &messages)
+{
+    return jsonArray(messages, [this](const MessageRow &m) { return message(m); });
 }
 
 std::string ReplyWriter::list(const ListRow &l)
@@ -285,14 +296,8 @@ std::string ReplyWriter::list(const ListRow &l)
 
 std::string ReplyWriter::lists(const std::vector<ListRow> &lists)
 {
-    std::string out = "{\"lists\":[";
-    for (std::size_t i = 0; i < lists.size(); ++i) {
-        if (i)
-            out += ',';
-        out += list(lists[i]);
-    }
-    out += "],\"next_cursor\":0,\"previous_cursor\":0}";
-    return out;
+    return "{\"lists\":" + jsonArray(lists, [this](const ListRow &l) { return list(l); })
+           + ",\"next_cursor\":0,\"previous_cursor\":0}";
 }
 
 // The search reply: results first, each with the author's screen name and
