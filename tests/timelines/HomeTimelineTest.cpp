@@ -30,14 +30,6 @@
 
 namespace {
 
-QList<qint64> idsOf(const QVariantList &list)
-{
-    QList<qint64> ids;
-    for (const QVariant &entry : list)
-        ids.append(TimelineViewController::entryId(entry));
-    return ids;
-}
-
 bool strictlyNewestFirst(const QList<qint64> &ids)
 {
     for (int i = 1; i < ids.size(); ++i) {

@@ -25,14 +25,6 @@
 
 namespace {
 
-QList<qint64> idsOf(const QVariantList &list)
-{
-    QList<qint64> ids;
-    for (const QVariant &entry : list)
-        ids.append(TimelineViewController::entryId(entry));
-    return ids;
-}
-
 bool hasDuplicates(const QList<qint64> &ids)
 {
     return QSet<qint64>(ids.begin(), ids.end()).size() != ids.size();

@@ -4,6 +4,7 @@
 #include "AppConfig.h"
 #include "CredentialStore.h"
 #include "SettingsStore.h"
+#include "TimelineViewController.h"
 #include "TestEnvironment.h"
 #include "ViewController.h"
 
@@ -32,3 +33,12 @@ public:
     QString username() const override { return name; }
     QString name;
 };
+
+// The ids of a list, in order.
+inline QList<qint64> idsOf(const QVariantList &list)
+{
+    QList<qint64> ids;
+    for (const QVariant &entry : list)
+        ids.append(TimelineViewController::entryId(entry));
+    return ids;
+}
