@@ -165,7 +165,13 @@ void TimelineCell::paintEvent(QPaintEvent *)
 
     painter.setFont(m_textFont);
     painter.setPen(m_textColour);
-    painter.drawText(textRect(width(), height()), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, m_cellTweet);
+    // The height rule measures a smaller font than the row shows, so a long
+    // text may not fit: cut it at the time line rather than write over it.
+    const QRect text = textRect(width(), height());
+    painter.save();
+    painter.setClipRect(text);
+    painter.drawText(text, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, m_cellTweet);
+    painter.restore();
 
     painter.setFont(defaultTextFont());
     painter.setPen(dateColour());
