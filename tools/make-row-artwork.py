@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the timeline row pictures into Resources/images/.
+"""Writes the timeline row pictures and the Messages box buttons into
+Resources/images/.
 
 Each row kind has a background and a pressed picture: a soft vertical
 gradient with a one-pixel highlight at the top and a separator at the
@@ -59,6 +60,46 @@ def picture(top, bottom, highlight, separator):
     return png(WIDTH, HEIGHT, rows)
 
 
+# The Messages box buttons: an arrow into (received) or out of (sent) a tray,
+# blue when the box is chosen, grey when it is not.
+ICON = 20
+BUTTONS = {
+    "message_received_push": ("down", (0x1f, 0x6f, 0xd6)),
+    "message_received": ("down", (0x8a, 0x90, 0x98)),
+    "message_sent": ("up", (0x8a, 0x90, 0x98)),
+    "message_push": ("up", (0x1f, 0x6f, 0xd6)),
+}
+
+
+def button(direction, colour):
+    background = (0xff, 0xff, 0xff)
+    pixels = [[background] * ICON for _ in range(ICON)]
+
+    def put(x, y):
+        if 0 <= x < ICON and 0 <= y < ICON:
+            pixels[y][x] = colour
+
+    # The tray: a U along the bottom.
+    for x in range(3, 17):
+        put(x, 16)
+        put(x, 17)
+    for y in range(12, 17):
+        put(3, y)
+        put(4, y)
+        put(15, y)
+        put(16, y)
+    # The arrow: a shaft and a head, pointing down into or up out of the tray.
+    for y in range(2, 13):
+        put(9, y)
+        put(10, y)
+    head = range(0, 5)
+    for i in head:
+        y = (9 + i) if direction == "down" else (6 - i)
+        for x in range(5 + i, 15 - i):
+            put(x, y)
+    return png(ICON, ICON, [[c for px in row for c in px] for row in pixels])
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "Resources", "images")
@@ -66,7 +107,10 @@ def main():
     for name, colours in ROWS.items():
         with open(os.path.join(out, name + ".png"), "wb") as f:
             f.write(picture(*colours))
-    print("wrote %d pictures to %s" % (len(ROWS), os.path.normpath(out)))
+    for name, (direction, colour) in BUTTONS.items():
+        with open(os.path.join(out, name + ".png"), "wb") as f:
+            f.write(button(direction, colour))
+    print("wrote %d pictures to %s" % (len(ROWS) + len(BUTTONS), os.path.normpath(out)))
 
 
 if __name__ == "__main__":
