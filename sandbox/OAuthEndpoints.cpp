@@ -1,5 +1,7 @@
 #include "OAuthEndpoints.h"
 
+#include "MarkupEscape.h"
+
 #include "PasswordHasher.h"
 #include "RequestContext.h"
 
@@ -31,18 +33,7 @@ std::string OAuthEndpoints::randomToken(int bytes)
 
 std::string OAuthEndpoints::htmlEscape(const std::string &text)
 {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&#39;"; break;
-        default: out += c;
-        }
-    }
-    return out;
+    return escapeMarkup(text, MarkupEscape::Html);
 }
 
 std::optional<SandboxResponse> OAuthEndpoints::route(const std::string &path)

@@ -1,5 +1,7 @@
 #include "ReplyWriter.h"
 
+#include "MarkupEscape.h"
+
 #include "JsonWriter.h"
 
 #include <algorithm>
@@ -48,38 +50,12 @@ std::string ReplyWriter::searchDate(std::int64_t seconds)
 
 std::string ReplyWriter::entities(const std::string &text)
 {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        default: out += c;
-        }
-    }
-    return out;
+    return escapeMarkup(text, MarkupEscape::Text);
 }
 
 std::string ReplyWriter::xmlEscape(const std::string &text)
 {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default:
-            // Control characters other than tab and line breaks are not
-            // allowed in XML 1.0.
-            if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r')
-                continue;
-            out += c;
-        }
-    }
-    return out;
+    return escapeMarkup(text, MarkupEscape::Xml);
 }
 
 std::string ReplyWriter::pictureUrl(const UserRow &user) const
