@@ -98,18 +98,8 @@ protected:
     }
     qint64 newest() const { return posted.last(); }
 
-    // Waits until the screen has no request under way.
-    bool settle(HomeViewController &s, int timeoutMs = 20000)
-    {
-        TestEnvironment::processEventsFor(5);
-        return TestEnvironment::waitUntil(
-            [&] { return s.engine() && s.engine()->numberOfConnections() == 0 && !s.loading(); }, timeoutMs);
-    }
-    bool load(HomeViewController &s)
-    {
-        s.prepare();
-        return settle(s);
-    }
+    bool settle(HomeViewController &s, int timeoutMs = 20000) { return settleScreen(s, timeoutMs); }
+    bool load(HomeViewController &s) { return loadScreen(s); }
     QString storedSinceId(const QString &name = QStringLiteral("alice")) const
     {
         return SettingsStore::standard().stringForKey(QStringLiteral("homeSinceID") + name);

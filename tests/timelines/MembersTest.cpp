@@ -75,17 +75,8 @@ protected:
         TestEnvironment::processEventsFor(10);
         return s;
     }
-    bool settle(TimelineViewController &s, int timeoutMs = 20000)
-    {
-        TestEnvironment::processEventsFor(5);
-        return TestEnvironment::waitUntil(
-            [&] { return s.engine() && s.engine()->numberOfConnections() == 0 && !s.loading(); }, timeoutMs);
-    }
-    bool load(TimelineViewController &s)
-    {
-        s.prepare();
-        return settle(s);
-    }
+    bool settle(TimelineViewController &s, int timeoutMs = 20000) { return settleScreen(s, timeoutMs); }
+    bool load(TimelineViewController &s) { return loadScreen(s); }
     QString badge(TimelineViewController &s) { return s.tabBarItem()->badgeValue(); }
 
     // A message at a chosen time; ids grow with each call, times need not.

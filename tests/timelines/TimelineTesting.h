@@ -42,3 +42,18 @@ inline QList<qint64> idsOf(const QVariantList &list)
         ids.append(TimelineViewController::entryId(entry));
     return ids;
 }
+
+// Waits until the screen has no request under way.
+inline bool settleScreen(TimelineViewController &s, int timeoutMs = 20000)
+{
+    TestEnvironment::processEventsFor(5);
+    return TestEnvironment::waitUntil(
+        [&] { return s.engine() && s.engine()->numberOfConnections() == 0 && !s.loading(); }, timeoutMs);
+}
+
+// First load, then wait for its replies.
+inline bool loadScreen(TimelineViewController &s)
+{
+    s.prepare();
+    return settleScreen(s);
+}
