@@ -30,10 +30,13 @@ public:
     // ARGB picture of the same pixel size.
     static QImage clipCorners(const QImage &picture, int radius = kCornerRadius);
 
-    // Blocks until every fetch started so far has ended (tests, shutdown).
+    // Blocks until every fetch started so far has ended (tests).
     static void waitForAll();
+    // Ends the downloads under way and drops the queued ones, then waits for
+    // the workers; done at quit. Their screen names may be fetched again.
+    static void cancelAll();
     static QThreadPool &pool();
 
 private:
-    static QImage download(const QUrl &url);
+    static QImage download(const QUrl &url, quint64 generation);
 };

@@ -13,8 +13,11 @@
 
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QElapsedTimer>
 #include <QPainter>
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -280,4 +283,31 @@ TEST(ProfilePictures, OneFetchPerScreenNameAtATime)
     EXPECT_TRUE(cache.beginFetch(QStringLiteral("carol")));
     EXPECT_FALSE(ProfileImageFetcher::fetch(std::make_shared<ProfileImageCache>(), QStringLiteral("dave"), QStringLiteral("not a url")));
     EXPECT_FALSE(ProfileImageFetcher::fetch(std::make_shared<ProfileImageCache>(), QString(), QStringLiteral("http://127.0.0.1/x.png")));
+}
+
+// Quitting while picture hosts do not answer: the downloads under way end and
+// the queued ones never start, instead of the process waiting for the
+// transfer time-out of each.
+TEST(ProfilePictures, CancelEndsDownloadsUnderWayAndQueued)
+{
+    QTcpServer silent; // accepts and never answers
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    const QString address = QStringLiteral("http://127.0.0.1:%1/").arg(silent.serverPort());
+    auto cache = std::make_shared<ProfileImageCache>();
+    const int authors = ProfileImageFetcher::pool().maxThreadCount() + 3;
+    for (int i = 0; i < authors; ++i)
+        ASSERT_TRUE(ProfileImageFetcher::fetch(cache, QStringLiteral("author%1").arg(i), address + QString::number(i)));
+    ASSERT_TRUE(silent.waitForNewConnection(ProfileImageFetcher::kTimeoutMs));
+
+    QElapsedTimer clock;
+    clock.start();
+    ProfileImageFetcher::cancelAll();
+    EXPECT_LT(clock.elapsed(), ProfileImageFetcher::kTimeoutMs / 2);
+    EXPECT_EQ(cache->fetchesRunning(), 0);
+    EXPECT_EQ(cache->count(), 0);
+
+    // A cancel is not for good: a later fetch runs.
+    ASSERT_TRUE(ProfileImageFetcher::fetch(cache, QStringLiteral("author0"), address + QStringLiteral("again")));
+    ProfileImageFetcher::cancelAll();
+    EXPECT_EQ(cache->fetchesRunning(), 0);
 }
