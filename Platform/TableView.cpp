@@ -1,5 +1,6 @@
 #include "TableView.h"
 
+#include "FirstPaint.h"
 #include "TableViewCell.h"
 #include "ViewController.h"
 
@@ -9,6 +10,7 @@
 #include <QPropertyAnimation>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -29,6 +31,11 @@ int TableViewDelegate::heightForRowAtIndexPath(TableView *tableView, const Index
     return tableView->rowHeight();
 }
 
+int TableViewDelegate::estimatedHeightForRowAtIndexPath(TableView *, const IndexPath &)
+{
+    return -1;
+}
+
 void TableViewDelegate::didSelectRowAtIndexPath(TableView *, const IndexPath &) {}
 
 void TableViewDelegate::willDisplayCell(TableView *, TableViewCell *, const IndexPath &) {}
@@ -36,6 +43,8 @@ void TableViewDelegate::willDisplayCell(TableView *, TableViewCell *, const Inde
 namespace {
 
 constexpr int kScrollStep = 20;
+// Real heights asked per idle turn for rows laid out with an estimate.
+constexpr int kMeasuredPerTurn = 24;
 
 IndexPath pathAfterDeletion(const IndexPath &path, const QList<IndexPath> &deleted)
 {
@@ -94,6 +103,10 @@ TableView::TableView(QWidget *parent)
     viewport()->setPalette(palette);
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setAutoFillBackground(false);
+    m_measureTimer = new QTimer(this);
+    m_measureTimer->setSingleShot(true);
+    m_measureTimer->setInterval(0);
+    connect(m_measureTimer, &QTimer::timeout, this, &TableView::measureSomeEstimatedRows);
 }
 
 TableView::~TableView()
@@ -187,11 +200,108 @@ void TableView::rebuildLayout()
     const int total = m_sectionStart.back();
     m_offsets.assign(1, 0);
     m_offsets.reserve(size_t(total) + 1);
+    m_estimated.assign(size_t(total), 0);
+    m_estimatedCount = 0;
+    // Real heights down to half a screen below the one shown; guesses after
+    // that where the delegate has them.
+    const int limit = measuringLimit();
     for (int s = 0; s < sections; ++s) {
         const int rows = m_sectionStart[s + 1] - m_sectionStart[s];
-        for (int r = 0; r < rows; ++r)
-            m_offsets.push_back(m_offsets.back() + heightFor({s, r}));
+        for (int r = 0; r < rows; ++r) {
+            int h = -1;
+            if (m_offsets.back() >= limit && m_delegate)
+                h = m_delegate->estimatedHeightForRowAtIndexPath(this, {s, r});
+            if (h >= 0) {
+                m_estimated[m_offsets.size() - 1] = 1;
+                ++m_estimatedCount;
+            } else {
+                h = heightFor({s, r});
+            }
+            m_offsets.push_back(m_offsets.back() + h);
+        }
     }
+    m_nextEstimated = 0;
+    m_measureTimer->stop();
+    // The rest get their real heights a few at a time, once the window is
+    // drawn.
+    if (m_estimatedCount > 0) {
+        FirstPaint::whenWindowPainted(this, [this] {
+            if (m_estimatedCount > 0)
+                m_measureTimer->start();
+        });
+    }
+}
+
+int TableView::measuringLimit() const
+{
+    // The viewport may not have its final size yet (a list filled before its
+    // window is shown): it will not be taller than the window.
+    const int screen = qMax(viewport()->height(), window()->height());
+    return verticalScrollBar()->value() + screen + screen / 2;
+}
+
+bool TableView::measureRows(int from, int to)
+{
+    from = qMax(from, 0);
+    to = qMin(to, totalRows());
+    std::vector<std::pair<int, int>> changes; // row, real height
+    for (int row = from; row < to; ++row) {
+        if (!m_estimated[size_t(row)])
+            continue;
+        m_estimated[size_t(row)] = 0;
+        --m_estimatedCount;
+        const int h = heightFor(indexPathForGlobalRow(row));
+        if (h != rowHeightAt(row))
+            changes.emplace_back(row, h);
+    }
+    if (changes.empty())
+        return false;
+
+    // Heights from the first changed row on, then their sums again.
+    const int first = changes.front().first;
+    const int top = verticalScrollBar()->value();
+    int shiftAbove = 0;
+    std::vector<int> heights;
+    heights.reserve(size_t(totalRows() - first));
+    for (int row = first; row < totalRows(); ++row)
+        heights.push_back(rowHeightAt(row));
+    for (const auto &[row, h] : changes) {
+        if (m_offsets[size_t(row) + 1] <= top)
+            shiftAbove += h - heights[size_t(row - first)];
+        heights[size_t(row - first)] = h;
+    }
+    for (int row = first; row < totalRows(); ++row)
+        m_offsets[size_t(row) + 1] = m_offsets[size_t(row)] + heights[size_t(row - first)];
+
+    updateScrollBars();
+    if (shiftAbove != 0)
+        verticalScrollBar()->setValue(top + shiftAbove);
+    return true;
+}
+
+void TableView::measureSomeEstimatedRows()
+{
+    int row = m_nextEstimated;
+    int asked = 0;
+    while (row < totalRows() && asked < kMeasuredPerTurn) {
+        if (m_estimated[size_t(row)])
+            ++asked;
+        ++row;
+    }
+    const int from = m_nextEstimated;
+    m_nextEstimated = row;
+    if (measureRows(from, row))
+        layoutCells();
+    if (m_estimatedCount > 0)
+        m_measureTimer->start();
+}
+
+void TableView::measureEstimatedRows()
+{
+    m_measureTimer->stop();
+    if (m_estimatedCount > 0 && measureRows(0, totalRows()))
+        layoutCells();
+    m_nextEstimated = totalRows();
 }
 
 void TableView::reloadData()
@@ -257,6 +367,10 @@ void TableView::reloadRowsAtIndexPaths(const QList<IndexPath> &indexPaths, RowAn
         if (row < 0)
             continue;
         const int h = heightFor(path);
+        if (m_estimated[size_t(row)]) {
+            m_estimated[size_t(row)] = 0;
+            --m_estimatedCount;
+        }
         if (h != rowHeightAt(row)) {
             heightsChanged = true;
             const int delta = h - rowHeightAt(row);
@@ -308,14 +422,20 @@ void TableView::layoutCells()
     if (m_inLayout)
         return;
     m_inLayout = true;
-    const int top = verticalScrollBar()->value();
-    const int bottom = top + viewport()->height();
     int first = -1;
     int last = -1;
-    if (totalRows() > 0 && top < contentHeight()) {
-        first = qMax(0, rowAtContentY(qMax(0, top)) - 1);
-        const int lastOnScreen = bottom >= contentHeight() ? totalRows() - 1 : rowAtContentY(bottom - 1);
-        last = qMin(totalRows() - 1, lastOnScreen + 1);
+    // Rows that come on screen with an estimate are measured first; that may
+    // change which rows are on screen, so again until none is left.
+    for (bool measured = true; measured;) {
+        const int top = verticalScrollBar()->value();
+        const int bottom = top + viewport()->height();
+        first = last = -1;
+        if (totalRows() > 0 && top < contentHeight()) {
+            first = qMax(0, rowAtContentY(qMax(0, top)) - 1);
+            const int lastOnScreen = bottom >= contentHeight() ? totalRows() - 1 : rowAtContentY(bottom - 1);
+            last = qMin(totalRows() - 1, lastOnScreen + 1);
+        }
+        measured = m_estimatedCount > 0 && first >= 0 && measureRows(first, last + 1);
     }
     // Rows that left the window go back to the pool.
     for (auto it = m_visible.begin(); it != m_visible.end();) {
@@ -504,6 +624,9 @@ IndexPath TableView::indexPathForRowAtPoint(const QPoint &contentPoint) const
 
 void TableView::scrollToRowAtIndexPath(const IndexPath &indexPath, TableViewScrollPosition position, bool animated)
 {
+    // The place of a row is exact once every row above it has its height.
+    if (m_estimatedCount > 0 && globalRow(indexPath) >= 0)
+        measureRows(0, globalRow(indexPath) + 1);
     const QRect rect = rectForRowAtIndexPath(indexPath);
     if (rect.isNull())
         return;

@@ -13,6 +13,7 @@
 #include <vector>
 
 class QPropertyAnimation;
+class QTimer;
 
 // A vertical list of rows in sections, in the handset's manner: cells are real
 // child widgets of the viewport, made only for the rows on screen (and one row
@@ -41,8 +42,13 @@ public:
 
     // Asks the data source and the delegate again for everything; keeps the
     // offset (as far as the new content allows) and the selection while it is
-    // still in range.
+    // still in range. Rows well below the screen may be laid out with the
+    // delegate's estimate for now (see TableViewDelegate).
     void reloadData();
+    // Rows still laid out with an estimate.
+    int estimatedRowCount() const { return m_estimatedCount; }
+    // Asks the real height of every row still laid out with an estimate.
+    void measureEstimatedRows();
     // Heights of these rows are asked again; those on screen are refilled.
     void reloadRowsAtIndexPaths(const QList<IndexPath> &indexPaths, RowAnimation animation = RowAnimation::None);
     // The data source has already removed (inserted) the rows; paths are in
@@ -106,6 +112,12 @@ private:
     bool canEdit(const IndexPath &indexPath);
 
     void rebuildLayout();
+    int measuringLimit() const;
+    // Rows [from, to) asked for their real height where they hold an
+    // estimate; rows above the viewport that change keep what is on screen
+    // in place. True when a height changed.
+    bool measureRows(int from, int to);
+    void measureSomeEstimatedRows();
     void rebuildKeeping(const QList<IndexPath> &changed, Remap remap);
     void updateScrollBars();
     void layoutCells();
@@ -130,6 +142,11 @@ private:
     // with one more entry for the content height.
     std::vector<int> m_sectionStart{0};
     std::vector<int> m_offsets{0};
+    // Rows laid out with an estimate (1) or their real height (0).
+    std::vector<char> m_estimated;
+    int m_estimatedCount = 0;
+    int m_nextEstimated = 0;
+    QTimer *m_measureTimer = nullptr;
 
     std::map<int, TableViewCell *> m_visible;
     QHash<QString, QList<TableViewCell *>> m_pool;

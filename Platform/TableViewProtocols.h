@@ -36,6 +36,12 @@ public:
 
     // Default: the table's rowHeight().
     virtual int heightForRowAtIndexPath(TableView *tableView, const IndexPath &indexPath);
+    // A cheap guess for a row far below the screen, or -1 (the default) to
+    // have every height asked at once. Rows laid out with a guess are asked
+    // for their real height before they come on screen, and the rest a few
+    // at a time once the event loop is idle, so a long list of costly rows
+    // shows its first screen without measuring all of them first.
+    virtual int estimatedHeightForRowAtIndexPath(TableView *tableView, const IndexPath &indexPath);
     virtual void didSelectRowAtIndexPath(TableView *tableView, const IndexPath &indexPath);
     // Just before a filled cell is placed on screen.
     virtual void willDisplayCell(TableView *tableView, TableViewCell *cell, const IndexPath &indexPath);

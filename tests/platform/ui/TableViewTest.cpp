@@ -35,6 +35,7 @@ class ListSource : public TableViewDataSource, public TableViewDelegate
 public:
     QList<QStringList> sections;
     std::function<int(const IndexPath &)> height;
+    std::function<int(const IndexPath &)> estimate;
     std::function<QString(const IndexPath &)> identifier = [](const IndexPath &) { return QStringLiteral("Row"); };
     bool editable = true;
 
@@ -82,6 +83,10 @@ public:
     {
         ++heightCalls;
         return height ? height(path) : TableViewDelegate::heightForRowAtIndexPath(table, path);
+    }
+    int estimatedHeightForRowAtIndexPath(TableView *table, const IndexPath &path) override
+    {
+        return estimate ? estimate(path) : TableViewDelegate::estimatedHeightForRowAtIndexPath(table, path);
     }
     void didSelectRowAtIndexPath(TableView *, const IndexPath &path) override { chosen << path; }
 };
@@ -187,6 +192,101 @@ TEST_F(TableViewTest, HeightsComeFromTheDelegateOncePerReload)
     for (int y = 0; y < 600; y += 10)
         table.setContentOffset({0, y});
     EXPECT_EQ(source.heightCalls, 2 * calls);
+}
+
+// Rows of 30 to 70 pixels, guessed at 44.
+class EstimatedHeightsTest : public TableViewTest
+{
+protected:
+    static int realHeight(int row) { return 30 + (row % 5) * 10; }
+    static int realTop(int row)
+    {
+        int top = 0;
+        for (int r = 0; r < row; ++r)
+            top += realHeight(r);
+        return top;
+    }
+
+    void showEstimated(int rows)
+    {
+        source.height = [](const IndexPath &path) { return realHeight(path.row); };
+        source.estimate = [](const IndexPath &) { return 44; };
+        show({ListSource::numbered(rows)});
+    }
+
+    // Every cell on screen stands where the real heights put its row.
+    void expectCellsAtRealPlaces()
+    {
+        const QList<IndexPath> visible = table.indexPathsForVisibleRows();
+        ASSERT_FALSE(visible.isEmpty());
+        for (const IndexPath &path : visible) {
+            SCOPED_TRACE(path.row);
+            const QRect rect = table.rectForRowAtIndexPath(path);
+            EXPECT_EQ(rect.height(), realHeight(path.row));
+            EXPECT_EQ(table.cellForRowAtIndexPath(path)->geometry(), rect.translated(-table.contentOffset()));
+        }
+    }
+};
+
+TEST_F(EstimatedHeightsTest, OnlyTheFirstScreensAreMeasuredAtOnce)
+{
+    showEstimated(1000);
+    EXPECT_LT(source.heightCalls, 100);
+    EXPECT_GT(table.estimatedRowCount(), 900);
+    expectCellsAtRealPlaces();
+    EXPECT_EQ(table.rectForRowAtIndexPath({0, 10}).top(), realTop(10));
+
+    // Once idle, every row has its real height, each asked once.
+    const int asked = source.heightCalls;
+    while (table.estimatedRowCount() > 0)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(source.heightCalls - asked, 1000 - asked);
+    EXPECT_EQ(table.contentSize().height(), realTop(1000));
+    EXPECT_EQ(table.rectForRowAtIndexPath({0, 999}).top(), realTop(999));
+}
+
+TEST_F(EstimatedHeightsTest, RowsComingOnScreenAreMeasuredFirst)
+{
+    showEstimated(1000);
+    table.setContentOffset({0, 20000});
+    expectCellsAtRealPlaces();
+    // Cells follow one another without a gap or an overlap.
+    const QList<TableViewCell *> cells = table.visibleCells();
+    for (qsizetype i = 1; i < cells.size(); ++i)
+        EXPECT_EQ(cells[i]->y(), cells[i - 1]->geometry().bottom() + 1);
+}
+
+TEST_F(EstimatedHeightsTest, MeasuringRowsAboveTheScreenKeepsItStill)
+{
+    showEstimated(1000);
+    table.setContentOffset({0, 20000});
+    const IndexPath reading = table.indexPathForRowAtPoint({5, 20000 + 100});
+    const int onScreen = table.rectForRowAtIndexPath(reading).top() - table.contentOffset().y();
+    const QRect cellBefore = table.cellForRowAtIndexPath(reading)->geometry();
+
+    table.measureEstimatedRows();
+    EXPECT_EQ(table.estimatedRowCount(), 0);
+    EXPECT_EQ(table.rectForRowAtIndexPath(reading).top(), realTop(reading.row));
+    EXPECT_EQ(table.rectForRowAtIndexPath(reading).top() - table.contentOffset().y(), onScreen);
+    EXPECT_EQ(table.cellForRowAtIndexPath(reading)->geometry(), cellBefore);
+    expectCellsAtRealPlaces();
+}
+
+TEST_F(EstimatedHeightsTest, ScrollingToARowPutsItAtItsRealPlace)
+{
+    showEstimated(1000);
+    table.scrollToRowAtIndexPath({0, 600}, TableViewScrollPosition::Top, false);
+    EXPECT_EQ(table.contentOffset().y(), realTop(600));
+    EXPECT_EQ(table.indexPathForRowAtPoint(table.contentOffset()), (IndexPath{0, 600}));
+    expectCellsAtRealPlaces();
+}
+
+TEST_F(EstimatedHeightsTest, WithoutAnEstimateEveryHeightIsAskedAtOnce)
+{
+    source.height = [](const IndexPath &path) { return realHeight(path.row); };
+    show({ListSource::numbered(1000)});
+    EXPECT_EQ(table.estimatedRowCount(), 0);
+    EXPECT_EQ(table.contentSize().height(), realTop(1000));
 }
 
 TEST_F(TableViewTest, ReloadingRowsRefillsOnlyThoseOnScreen)
