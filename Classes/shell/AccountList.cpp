@@ -67,13 +67,13 @@ AccountList::LoadResult AccountList::load()
     for (const QVariant &item : read.value.toList()) {
         QVariantMap entry = item.toMap();
         const QString id = entry.value(kId).toString();
+        // Passwords are read from the store when they are needed, not here:
+        // the list is shown at start, before any secret is asked for. An
+        // older file kept them in clear: move them into the store.
         if (entry.contains(kPassword)) {
-            // An older file kept passwords in clear: move them into the store.
             carriedPasswords = true;
             if (!m_credentials.setPassword(id, entry.value(kPassword).toString()))
                 allMoved = false;
-        } else {
-            entry.insert(kPassword, m_credentials.password(id));
         }
         result.entries.append(entry);
     }

@@ -23,7 +23,9 @@ public:
     struct LoadResult
     {
         State state = State::Missing;
-        QVariantList entries; // each a QVariantMap with "id" (and "password" filled from the store)
+        // Each a QVariantMap with "id"; "password" only where an older file
+        // still carried one (the store has it too).
+        QVariantList entries;
     };
 
     static QString fileName() { return QStringLiteral("accountsOAuth.plist"); }

@@ -1,6 +1,7 @@
 #include "TwitterController.h"
 
 #include "BarButtonItem.h"
+#include "CredentialStore.h"
 #include "FavoriteViewController.h"
 #include "HomeViewController.h"
 #include "MentionsViewController.h"
@@ -53,6 +54,13 @@ TwitterController::TwitterController(QWidget *parent)
 }
 
 TwitterController::~TwitterController() = default;
+
+QString TwitterController::password() const
+{
+    if (!m_password.isEmpty() || m_username.isEmpty())
+        return m_password;
+    return CredentialStore::shared().password(m_username);
+}
 
 QList<TimelineViewController *> TwitterController::timelines() const
 {

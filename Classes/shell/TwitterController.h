@@ -34,7 +34,9 @@ public:
 
     QString username() const override { return m_username; }
     void setUsername(const QString &username) { m_username = username; }
-    QString password() const { return m_password; }
+    // The password given, or else the account's password in the credential
+    // store, read when it is asked for.
+    QString password() const;
     void setPassword(const QString &password) { m_password = password; }
     QString registeredController() const { return m_registeredController; }
     void setRegisteredController(const QString &marker) override { m_registeredController = marker; }

@@ -30,6 +30,10 @@ public:
     // Height of the text measured in the font, wrapped to width - 110.
     static int measuredHeight(const QString &measuringText, const QFont &font, int width);
 
+    // A guess at measuredHeight() from the number of characters, for rows
+    // that are not on screen yet: no font is asked.
+    static int estimatedHeight(const QString &measuringText, int pixelSize, int width);
+
     // The row's height; a null text (missing) gives 45.
     static int height(const QString &text, const QString &name, const QFont &font, int width, int base = kBase);
 };

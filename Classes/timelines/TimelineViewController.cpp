@@ -3,6 +3,7 @@
 #include "AppConfig.h"
 #include "AppPaths.h"
 #include "CredentialStore.h"
+#include "FirstPaint.h"
 #include "NetworkActivityIndicator.h"
 #include "OAuthServiceClient.h"
 #include "ProfileImageCache.h"
@@ -147,12 +148,11 @@ void TimelineViewController::viewDidDisappear(bool animated)
 bool TimelineViewController::eventFilter(QObject *watched, QEvent *event)
 {
     if (m_myView && watched == m_myView && event->type() == QEvent::Resize) {
-        // Heights follow the width: a new width lays the rows out again.
-        const int width = m_myView->viewport()->width();
-        if (width != m_lastTableWidth) {
-            m_lastTableWidth = width;
-            if (!m_receivedStatuses.isEmpty())
-                QTimer::singleShot(0, this, [this] { reloadTable(); });
+        // Heights follow the width: a width other than the one the rows were
+        // laid out for lays them out again.
+        if (!m_receivedStatuses.isEmpty() && rowWidth() != m_laidOutWidth) {
+            m_laidOutWidth = rowWidth();
+            QTimer::singleShot(0, this, [this] { reloadTable(); });
         }
     } else if (event->type() == QEvent::Paint && !m_firstPaintReported && qobject_cast<TimelineCell *>(watched)) {
         // An entry row painting itself: the list is on screen.
@@ -176,6 +176,30 @@ void TimelineViewController::prepare()
         m_engine->closeAllConnections();
         m_engine->deleteLater();
     }
+    m_sinceID = storedSinceId();
+    m_theNumberOfNewTweets = 0;
+    // Gap fill counts pages from here, for each load afresh.
+    m_currentCount = kPageSize;
+    m_currentPage = 1;
+    m_loaded = true;
+    m_loading = true;
+    if (!m_profileImagesDic)
+        m_profileImagesDic = std::make_shared<ProfileImageCache>();
+    // At start the cached list is drawn first; the token is read and the
+    // connection opened after that.
+    if (!m_firstLoadWaiting) {
+        m_firstLoadWaiting = true;
+        FirstPaint::whenWindowPainted(this, [this] { startFirstLoad(); });
+    }
+}
+
+void TimelineViewController::startFirstLoad()
+{
+    m_firstLoadWaiting = false;
+    if (m_engine) {
+        m_engine->closeAllConnections();
+        m_engine->deleteLater();
+    }
     auto *engine = new OAuthServiceClient(this, this);
     engine->setSignInDelegate(this);
     engine->setConsumerKey(AppConfig::current().consumerKey);
@@ -183,17 +207,7 @@ void TimelineViewController::prepare()
     // Takes up the account's cached token; no sign-in is shown from here.
     engine->isAuthorized();
     m_engine = engine;
-
-    m_sinceID = storedSinceId();
-    m_theNumberOfNewTweets = 0;
-    // Gap fill counts pages from here, for each load afresh.
-    m_currentCount = kPageSize;
-    m_currentPage = 1;
     requestFirstLoad(*engine);
-    m_loaded = true;
-    m_loading = true;
-    if (!m_profileImagesDic)
-        m_profileImagesDic = std::make_shared<ProfileImageCache>();
 }
 
 void TimelineViewController::refreshTweet()
@@ -399,7 +413,7 @@ void TimelineViewController::loadStatus()
     scrollToHideReloadRow();
     if (!m_profileImagesDic)
         m_profileImagesDic = std::make_shared<ProfileImageCache>();
-    fetchAllPictures();
+    FirstPaint::whenWindowPainted(this, [this] { fetchAllPictures(); });
 }
 
 void TimelineViewController::saveStatus()
@@ -503,6 +517,7 @@ void TimelineViewController::reloadTable()
     for (const QVariant &entry : shownList())
         m_shownIds.append(entryId(entry));
     m_shownGeneration = m_listGeneration;
+    m_laidOutWidth = rowWidth();
     m_myView->reloadData();
 
     if (anchored) {
@@ -608,6 +623,16 @@ int TimelineViewController::fixedRowHeight(int section) const
 
 int TimelineViewController::heightForRowAtIndexPath(TableView *, const IndexPath &indexPath)
 {
+    return rowHeight(indexPath, false);
+}
+
+int TimelineViewController::estimatedHeightForRowAtIndexPath(TableView *, const IndexPath &indexPath)
+{
+    return rowHeight(indexPath, true);
+}
+
+int TimelineViewController::rowHeight(const IndexPath &indexPath, bool estimate)
+{
     if (indexPath.section != 1)
         return fixedRowHeight(indexPath.section);
     const QVariantMap entry = shownList().value(indexPath.row).toMap();
@@ -633,9 +658,11 @@ int TimelineViewController::heightForRowAtIndexPath(TableView *, const IndexPath
     auto it = m_heights.constFind(measuring);
     if (it != m_heights.constEnd())
         return *it;
-    const int measured = TimelineRowHeight::measuredHeight(measuring, TimelineRowHeight::measuringFont(fontSize), width);
+    const int measured = estimate ? TimelineRowHeight::estimatedHeight(measuring, pixelSize, width)
+                                  : TimelineRowHeight::measuredHeight(measuring, TimelineRowHeight::measuringFont(fontSize), width);
     const int height = std::max(TimelineRowHeight::kBase + measured, TimelineRowHeight::kMinimum) + 1;
-    m_heights.insert(measuring, height);
+    if (!estimate)
+        m_heights.insert(measuring, height);
     return height;
 }
 

@@ -138,6 +138,7 @@ public:
     int numberOfRowsInSection(TableView *tableView, int section) override;
     TableViewCell *cellForRowAtIndexPath(TableView *tableView, const IndexPath &indexPath) override;
     int heightForRowAtIndexPath(TableView *tableView, const IndexPath &indexPath) override;
+    int estimatedHeightForRowAtIndexPath(TableView *tableView, const IndexPath &indexPath) override;
     void didSelectRowAtIndexPath(TableView *tableView, const IndexPath &indexPath) override;
 
     // Service client callbacks.
@@ -247,6 +248,11 @@ private:
     void scheduleRetry(const ServiceError &error);
     int refreshPeriodMs() const;
     int rowWidth() const;
+    // The connection part of First load: a new client and page 1.
+    void startFirstLoad();
+    // The measured height (kept for the next time), or a guess when estimate
+    // is set and the height has not been measured yet.
+    int rowHeight(const IndexPath &indexPath, bool estimate);
     QString fontSizeSetting() const;
     bool isNewRow(int row);
 
@@ -286,7 +292,8 @@ private:
     QHash<QString, int> m_heights;
     int m_heightsWidth = -1;
     int m_heightsPixelSize = 0;
-    int m_lastTableWidth = -1;
+    int m_laidOutWidth = -1;
     bool m_showingActivity = false;
     bool m_firstPaintReported = false;
+    bool m_firstLoadWaiting = false;
 };

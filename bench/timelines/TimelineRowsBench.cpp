@@ -2,8 +2,8 @@
 //
 // BM_BareFontMetrics: the measuring calls alone for 1,000 entry texts.
 // BM_HeightsAndFirstScreen: the Home screen given the same 1,000 entries:
-//   reloadData (every height asked once) and the first screen of rows
-//   filled and painted into an image.
+//   reloadData, the first screen of rows filled and painted into an image,
+//   and the real heights of all the other rows.
 // BM_ResidentMemory: resident memory of the empty window, then with 1,000
 //   entries and 200 pictures held (reported as counters, in KiB).
 
@@ -99,6 +99,9 @@ void BM_HeightsAndFirstScreen(benchmark::State &state)
         screen.myView()->reloadData();
         screen.myView()->setContentOffset(QPoint(0, 50));
         screen.render(&canvas);
+        // The rows below the first screen start with an estimate; all 1,000
+        // real heights are part of what is measured here.
+        screen.myView()->measureEstimatedRows();
     }
 }
 BENCHMARK(BM_HeightsAndFirstScreen)->Unit(benchmark::kMillisecond);

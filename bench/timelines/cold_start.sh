@@ -17,18 +17,23 @@ export QUILLPOST_CONFIG="$home/service.conf"
 "$fixture" >/dev/null
 
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
-measure() {
-  local flag="$1" marker="$2"
-  for _ in $(seq 1 "$runs"); do
-    local start end
-    start=$(date +%s%N)
-    "$app" "$flag" 2>/dev/null | grep -q "$marker"
-    end=$(date +%s%N)
-    echo $(( (end - start) / 1000000 ))
-  done | median
+elapsed_ms() {
+  local flag="$1" marker="$2" start end
+  start=$(date +%s%N)
+  "$app" "$flag" 2>/dev/null | grep -q "$marker"
+  end=$(date +%s%N)
+  echo $(( (end - start) / 1000000 ))
 }
 "$app" --empty-window-exit >/dev/null 2>&1 # warm the file cache
-empty=$(measure --empty-window-exit empty-window-painted)
-list=$(measure --first-paint-exit first-list-painted)
+# The two kinds of start take turns, so that a change in the machine's load
+# weighs on both alike.
+: > "$home/empty.ms"
+: > "$home/list.ms"
+for _ in $(seq 1 "$runs"); do
+  elapsed_ms --empty-window-exit empty-window-painted >> "$home/empty.ms"
+  elapsed_ms --first-paint-exit first-list-painted >> "$home/list.ms"
+done
+empty=$(median < "$home/empty.ms")
+list=$(median < "$home/list.ms")
 echo "cold start, median of $runs runs: empty window ${empty} ms, Home list of 200 cached entries ${list} ms"
 awk -v l="$list" -v e="$empty" 'BEGIN { printf "ratio %.2f (goal: at most 1.30)\n", l / e }'

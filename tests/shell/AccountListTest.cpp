@@ -55,7 +55,9 @@ TEST_F(AccountListTest, AddingAppendsInOrderAndKeepsPasswordsOutOfTheFile)
     const AccountList::LoadResult loaded = list.load();
     ASSERT_EQ(loaded.state, AccountList::State::Loaded);
     ASSERT_EQ(loaded.entries.size(), 3);
-    EXPECT_EQ(loaded.entries.at(0).toMap().value(QStringLiteral("password")).toString(), QStringLiteral("wonderland"));
+    // Loading asks the store for nothing; the password is there when needed.
+    EXPECT_FALSE(loaded.entries.at(0).toMap().contains(QStringLiteral("password")));
+    EXPECT_EQ(CredentialStore::shared().password(QStringLiteral("alice")), QStringLiteral("wonderland"));
 }
 
 TEST_F(AccountListTest, SavingAnEmptyListWritesAnEmptyRootArray)

@@ -2,6 +2,7 @@
 #include "AccountViewController.h"
 #include "AlertView.h"
 #include "AppWindow.h"
+#include "CredentialStore.h"
 #include "FavoriteViewController.h"
 #include "HomeViewController.h"
 #include "MentionsViewController.h"
@@ -111,7 +112,15 @@ TEST_F(LaunchTest, CancelEmptiesTheFieldsAndAddsNothing)
 TEST_F(LaunchTest, StartWithAccountsOpensTheFirstAtOnce)
 {
     writeAccounts({QStringLiteral("alice"), QStringLiteral("bob")});
-    launch();
+    ASSERT_TRUE(CredentialStore::shared().setPassword(QStringLiteral("alice"), QStringLiteral("wonderland")));
+    delegate = std::make_unique<QuillpostAppDelegate>();
+    delegate->applicationDidFinishLaunching();
+    // The window is drawn before any connection is opened.
+    EXPECT_EQ(shell()->homeViewController()->engine(), nullptr);
+    EXPECT_TRUE(shell()->homeViewController()->loaded());
+    TestEnvironment::processEventsFor(50);
+
+    EXPECT_EQ(shell()->password(), QStringLiteral("wonderland"));
     EXPECT_EQ(delegate->navigationController()->topViewController(), shell());
     EXPECT_EQ(shell()->title(), QStringLiteral("alice"));
     EXPECT_EQ(SettingsStore::standard().stringForKey(QStringLiteral("id")), QStringLiteral("alice"));

@@ -7,6 +7,8 @@
 #include "TableView.h"
 #include "TwitterController.h"
 
+#include <QApplication>
+#include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -61,6 +63,27 @@ TEST_F(TwitterControllerTest, StoredPeriodIsUsedAndNotOverwritten)
     make();
     EXPECT_EQ(shell->timer()->interval(), 120 * 1000);
     EXPECT_EQ(SettingsStore::standard().stringForKey(QStringLiteral("autoref")), QStringLiteral("2"));
+}
+
+TEST_F(TwitterControllerTest, ControlAndADigitChooseTheTimelineTabs)
+{
+    make();
+    window.resize(320, 480);
+    shell->resize(320, 480);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const struct {
+        Qt::Key key;
+        int tab;
+    } cases[] = {{Qt::Key_3, 2}, {Qt::Key_2, 1}, {Qt::Key_4, 3}, {Qt::Key_1, 0}};
+    for (const auto &c : cases) {
+        QTest::keyClick(&window, c.key, Qt::ControlModifier);
+        EXPECT_EQ(shell->selectedIndex(), c.tab) << c.tab;
+    }
+    // The More tab has no key of its own.
+    QTest::keyClick(&window, Qt::Key_5, Qt::ControlModifier);
+    EXPECT_EQ(shell->selectedIndex(), 0);
 }
 
 TEST_F(TwitterControllerTest, UrlSettingChoosesTheFirstTab)

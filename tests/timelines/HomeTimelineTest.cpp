@@ -484,7 +484,7 @@ TEST_F(HomeTimelineTest, TheOtherTabsLoadWithTheirOwnKeysFilesAndRows)
         c.screen->resize(320, 480);
         c.screen->show();
         c.screen->prepare();
-        ASSERT_TRUE(TestEnvironment::waitUntil([&] { return c.screen->engine()->numberOfConnections() == 0 && !c.screen->loading(); }, 15000))
+        ASSERT_TRUE(TestEnvironment::waitUntil([&] { return c.screen->engine() && c.screen->engine()->numberOfConnections() == 0 && !c.screen->loading(); }, 15000))
             << c.key.toStdString();
         EXPECT_EQ(c.screen->key(), c.key);
         EXPECT_EQ(idsOf(c.screen->receivedStatuses()), (QList<qint64>{c.id})) << c.key.toStdString();

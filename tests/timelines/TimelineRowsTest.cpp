@@ -121,6 +121,33 @@ TEST_F(TimelineRowsTest, HeightRuleCases)
     EXPECT_GT(height(0), small);
 }
 
+// A long list starts with guessed heights below the first screen; once the
+// window is idle every row stands at the height of the rule, and a guess
+// never stands in for a measured height later.
+TEST_F(TimelineRowsTest, ALongListEndsWithEveryRowAtItsMeasuredHeight)
+{
+    QVariantList list;
+    for (int i = 0; i < 200; ++i)
+        list.append(status(1000 - i, kLong.left(2 + (i * 37) % 150), QStringLiteral("user%1").arg(i % 7)));
+    // The screen is its own window here, so rows follow the viewport's
+    // width: keep it from changing when the list grows a scroll bar.
+    table()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    screen.setReceivedStatuses(list);
+    table()->reloadData();
+    EXPECT_GT(table()->estimatedRowCount(), 0);
+    ASSERT_TRUE(TestEnvironment::waitUntil([this] { return table()->estimatedRowCount() == 0; }));
+
+    const int width = this->width();
+    for (int i = 0; i < 200; ++i) {
+        const QVariantMap entry = list.at(i).toMap();
+        const QString text = entry.value(QStringLiteral("text")).toString() + QStringLiteral("\nuser%1").arg(i % 7);
+        const int expected = std::max(36 + measured(text, 12, width), 29) + 1;
+        ASSERT_EQ(table()->rectForRowAtIndexPath(IndexPath{1, i}).height(), expected) << "row " << i;
+    }
+    EXPECT_EQ(table()->contentSize().height(),
+              table()->rectForRowAtIndexPath(IndexPath{2, 0}).bottom() + 1);
+}
+
 TEST_F(TimelineRowsTest, AWiderWindowMakesLowerRows)
 {
     screen.setReceivedStatuses({status(1, kLong, QStringLiteral("bob"))});
