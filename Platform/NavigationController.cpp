@@ -34,26 +34,12 @@ NavigationController::~NavigationController()
 {
     for (const QMetaObject::Connection &c : std::as_const(m_itemConnections))
         disconnect(c);
-    // Screens that belong elsewhere go back to their owners; the rest are
-    // children of m_content and go with it.
-    for (const Entry &entry : std::as_const(m_stack)) {
-        if (entry.controller) {
-            disconnect(entry.controller, nullptr, this, nullptr);
-            setContainer(entry.controller, nullptr);
-            if (entry.parentBefore)
-                entry.controller->setParent(entry.parentBefore);
-        }
-    }
+    ContainedScreen::returnAll(this, m_stack);
 }
 
 QList<ViewController *> NavigationController::viewControllers() const
 {
-    QList<ViewController *> list;
-    for (const Entry &entry : m_stack) {
-        if (entry.controller)
-            list << entry.controller;
-    }
-    return list;
+    return ContainedScreen::controllers(m_stack);
 }
 
 ViewController *NavigationController::topViewController() const
@@ -70,38 +56,13 @@ QList<ViewController *> NavigationController::appearanceChildren() const
 
 void NavigationController::adopt(ViewController *controller)
 {
-    QWidget *before = controller->parentWidget();
-    m_stack.append({controller, before == m_content ? nullptr : before});
-    setContainer(controller, this);
-    watch(controller);
-    controller->setParent(m_content);
-    controller->setGeometry(m_content->rect());
-}
-
-void NavigationController::release(const Entry &entry)
-{
-    ViewController *controller = entry.controller;
-    if (!controller)
-        return;
-    disconnect(controller, nullptr, this, nullptr);
-    controller->hide();
-    controller->move(0, 0);
-    setContainer(controller, nullptr);
-    if (entry.parentBefore)
-        controller->setParent(entry.parentBefore);
-    else
-        controller->deleteLater();
-}
-
-void NavigationController::watch(ViewController *controller)
-{
-    connect(controller, &QObject::destroyed, this, [this, controller] { removeDestroyed(controller); });
+    m_stack.append(ContainedScreen::adopt(this, m_content, controller, [this, controller] { removeDestroyed(controller); }));
 }
 
 void NavigationController::removeDestroyed(ViewController *controller)
 {
     const bool wasTop = topViewController() == controller;
-    m_stack.removeIf([controller](const Entry &e) { return e.controller == controller; });
+    m_stack.removeIf([controller](const ContainedScreen &e) { return e.controller == controller; });
     if (wasTop) {
         if (ViewController *top = topViewController())
             top->show();
@@ -162,7 +123,7 @@ ViewController *NavigationController::popViewControllerAnimated(bool animated)
     if (m_stack.size() < 2)
         return nullptr;
     finishRunningAnimations();
-    const Entry leaving = m_stack.takeLast();
+    const ContainedScreen leaving = m_stack.takeLast();
     ViewController *controller = leaving.controller;
     // Off the list now: it must not call back if this controller goes first.
     disconnect(controller, nullptr, this, nullptr);
@@ -207,7 +168,7 @@ ViewController *NavigationController::popViewControllerAnimated(bool animated)
             below->endAppearanceTransition();
         }
         if (leaving)
-            release({leaving, parentBefore});
+            ContainedScreen{leaving, parentBefore}.release(this);
     });
     return controller;
 }
@@ -221,10 +182,10 @@ QList<ViewController *> NavigationController::popToRootViewControllerAnimated(bo
     // The screens between the root and the top were not on screen: they leave
     // without appearance hooks.
     while (m_stack.size() > 2) {
-        const Entry middle = m_stack.takeAt(1);
+        const ContainedScreen middle = m_stack.takeAt(1);
         if (middle.controller)
             popped << middle.controller;
-        release(middle);
+        middle.release(this);
     }
     if (ViewController *top = popViewControllerAnimated(animated))
         popped << top;
@@ -238,14 +199,13 @@ void NavigationController::setViewControllers(const QList<ViewController *> &con
     ViewController *newTop = nullptr;
     const bool visible = isAppearing();
 
-    const QList<Entry> old = m_stack;
+    const QList<ContainedScreen> old = m_stack;
     m_stack.clear();
     for (ViewController *controller : controllers) {
         if (!controller || controller == this || viewControllers().contains(controller))
             continue;
-        auto found = std::find_if(old.begin(), old.end(), [controller](const Entry &e) { return e.controller == controller; });
-        if (found != old.end())
-            m_stack.append(*found);
+        if (const ContainedScreen *kept = ContainedScreen::find(old, controller))
+            m_stack.append(*kept);
         else if (!controller->parentViewController())
             adopt(controller);
         else
@@ -255,12 +215,9 @@ void NavigationController::setViewControllers(const QList<ViewController *> &con
     const bool topChanged = oldTop != newTop;
     if (visible && oldTop && topChanged)
         oldTop->beginAppearanceTransition(false, false);
-    for (const Entry &entry : std::as_const(m_stack))
+    for (const ContainedScreen &entry : std::as_const(m_stack))
         entry.controller->setVisible(entry.controller == newTop);
-    for (const Entry &entry : old) {
-        if (entry.controller && !viewControllers().contains(entry.controller))
-            release(entry);
-    }
+    ContainedScreen::releaseDropped(this, old, m_stack);
     if (oldTop && topChanged)
         oldTop->endAppearanceTransition();
     if (visible && newTop && topChanged) {
@@ -307,11 +264,7 @@ void NavigationController::escapePressed()
 
 bool NavigationController::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_content && event->type() == QEvent::Resize) {
-        for (const Entry &entry : std::as_const(m_stack)) {
-            if (entry.controller)
-                entry.controller->setGeometry(m_content->rect());
-        }
-    }
+    if (watched == m_content && event->type() == QEvent::Resize)
+        ContainedScreen::fill(m_stack, m_content);
     return ViewController::eventFilter(watched, event);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ContainedScreen.h"
 #include "NavigationBar.h"
 #include "ViewController.h"
 
@@ -45,23 +46,14 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // Raw pointers: an entry leaves the list when its screen is destroyed.
-    struct Entry
-    {
-        ViewController *controller = nullptr;
-        QPointer<QWidget> parentBefore;
-    };
-
     void adopt(ViewController *controller);
-    void release(const Entry &entry);
     void updateBar();
-    void watch(ViewController *controller);
     void removeDestroyed(ViewController *controller);
     void escapePressed();
 
     NavigationBar *m_bar = nullptr;
     QWidget *m_content = nullptr;
     QShortcut *m_escape = nullptr;
-    QList<Entry> m_stack;
+    QList<ContainedScreen> m_stack;
     QList<QMetaObject::Connection> m_itemConnections;
 };

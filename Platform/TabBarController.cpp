@@ -38,24 +38,12 @@ TabBarController::TabBarController(QWidget *parent)
 
 TabBarController::~TabBarController()
 {
-    for (const Entry &entry : std::as_const(m_entries)) {
-        if (entry.controller) {
-            disconnect(entry.controller, nullptr, this, nullptr);
-            setContainer(entry.controller, nullptr);
-            if (entry.parentBefore)
-                entry.controller->setParent(entry.parentBefore);
-        }
-    }
+    ContainedScreen::returnAll(this, m_entries);
 }
 
 QList<ViewController *> TabBarController::viewControllers() const
 {
-    QList<ViewController *> list;
-    for (const Entry &entry : m_entries) {
-        if (entry.controller)
-            list << entry.controller;
-    }
-    return list;
+    return ContainedScreen::controllers(m_entries);
 }
 
 ViewController *TabBarController::selectedViewController() const
@@ -76,24 +64,16 @@ void TabBarController::setViewControllers(const QList<ViewController *> &control
 {
     QPointer<ViewController> oldSelected = selectedViewController();
     const bool visible = isAppearing();
-    const QList<Entry> old = m_entries;
+    const QList<ContainedScreen> old = m_entries;
     m_entries.clear();
     for (ViewController *controller : controllers) {
         if (!controller || controller == this || viewControllers().contains(controller))
             continue;
-        auto found = std::find_if(old.begin(), old.end(), [controller](const Entry &e) { return e.controller == controller; });
-        if (found != old.end()) {
-            m_entries.append(*found);
-            continue;
-        }
-        if (controller->parentViewController())
-            continue;
-        QWidget *before = controller->parentWidget();
-        m_entries.append({controller, before == m_content ? nullptr : before});
-        setContainer(controller, this);
-        watch(controller);
-        controller->setParent(m_content);
-        controller->setGeometry(m_content->rect());
+        if (const ContainedScreen *kept = ContainedScreen::find(old, controller))
+            m_entries.append(*kept);
+        else if (!controller->parentViewController())
+            m_entries.append(ContainedScreen::adopt(this, m_content, controller,
+                                                    [this, controller] { removeDestroyed(controller); }));
     }
 
     const int kept = oldSelected ? int(viewControllers().indexOf(oldSelected)) : -1;
@@ -102,12 +82,9 @@ void TabBarController::setViewControllers(const QList<ViewController *> &control
     const bool changed = oldSelected != newSelected;
     if (visible && oldSelected && changed)
         oldSelected->beginAppearanceTransition(false, false);
-    for (const Entry &entry : std::as_const(m_entries))
+    for (const ContainedScreen &entry : std::as_const(m_entries))
         entry.controller->setVisible(entry.controller == newSelected);
-    for (const Entry &entry : old) {
-        if (entry.controller && !viewControllers().contains(entry.controller))
-            release(entry);
-    }
+    ContainedScreen::releaseDropped(this, old, m_entries);
     if (oldSelected && changed)
         oldSelected->endAppearanceTransition();
     if (visible && newSelected && changed) {
@@ -115,25 +92,6 @@ void TabBarController::setViewControllers(const QList<ViewController *> &control
         newSelected->endAppearanceTransition();
     }
     refreshTabBar();
-}
-
-void TabBarController::release(const Entry &entry)
-{
-    ViewController *controller = entry.controller;
-    if (!controller)
-        return;
-    disconnect(controller, nullptr, this, nullptr);
-    controller->hide();
-    setContainer(controller, nullptr);
-    if (entry.parentBefore)
-        controller->setParent(entry.parentBefore);
-    else
-        controller->deleteLater();
-}
-
-void TabBarController::watch(ViewController *controller)
-{
-    connect(controller, &QObject::destroyed, this, [this, controller] { removeDestroyed(controller); });
 }
 
 void TabBarController::removeDestroyed(ViewController *controller)
@@ -208,11 +166,7 @@ void TabBarController::refreshTabBar()
 
 bool TabBarController::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_content && event->type() == QEvent::Resize) {
-        for (const Entry &entry : std::as_const(m_entries)) {
-            if (entry.controller)
-                entry.controller->setGeometry(m_content->rect());
-        }
-    }
+    if (watched == m_content && event->type() == QEvent::Resize)
+        ContainedScreen::fill(m_entries, m_content);
     return ViewController::eventFilter(watched, event);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ContainedScreen.h"
 #include "ViewController.h"
 
 class QShortcut;
@@ -57,21 +58,12 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // Raw pointers: an entry leaves the list when its screen is destroyed.
-    struct Entry
-    {
-        ViewController *controller = nullptr;
-        QPointer<QWidget> parentBefore;
-    };
-
-    void release(const Entry &entry);
     void refreshTabBar();
-    void watch(ViewController *controller);
     void removeDestroyed(ViewController *controller);
 
     TabBar *m_tabBar = nullptr;
     QWidget *m_content = nullptr;
-    QList<Entry> m_entries;
+    QList<ContainedScreen> m_entries;
     int m_selected = -1;
     TabBarControllerDelegate *m_delegate = nullptr;
     QList<QShortcut *> m_shortcuts;

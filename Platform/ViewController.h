@@ -97,8 +97,9 @@ protected:
     // The screens whose appearance follows this one's.
     virtual QList<ViewController *> appearanceChildren() const;
 
-    // Containers register the screens they hold.
+    // Containers register the screens they hold (through ContainedScreen).
     static void setContainer(ViewController *child, ViewController *holder);
+    friend struct ContainedScreen;
     // Runs the animation (owned from here on) and then `done`; with
     // animations off, or no animation, runs `done` at once.
     static void runTransition(QAbstractAnimation *animation, std::function<void()> done);
