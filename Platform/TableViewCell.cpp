@@ -1,5 +1,7 @@
 #include "TableViewCell.h"
 
+#include "TableView.h"
+
 #include <QLabel>
 #include <QLinearGradient>
 #include <QMouseEvent>
@@ -41,6 +43,13 @@ TableViewCell::TableViewCell(TableViewCellStyle style, const QString &reuseIdent
         m_detailPalette.setColor(QPalette::WindowText, QColor(0x80, 0x80, 0x80));
         m_detailTextLabel->setPalette(m_detailPalette);
     }
+}
+
+TableViewCell *TableViewCell::dequeueOrMake(TableView *table, const QString &reuseIdentifier, TableViewCellStyle style)
+{
+    if (TableViewCell *cell = table->dequeueReusableCellWithIdentifier(reuseIdentifier))
+        return cell;
+    return new TableViewCell(style, reuseIdentifier, table);
 }
 
 void TableViewCell::setAccessoryType(AccessoryType type)

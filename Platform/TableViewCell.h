@@ -7,6 +7,7 @@
 
 class QLabel;
 class QPushButton;
+class TableView;
 
 enum class TableViewCellStyle {
     Default,  // one text label
@@ -26,6 +27,10 @@ public:
     enum class SelectionStyle { None, Blue, Gray };
 
     TableViewCell(TableViewCellStyle style, const QString &reuseIdentifier, QWidget *parent = nullptr);
+    // The table's pooled cell with that identifier, or else a new one of the
+    // style with the table as its parent.
+    static TableViewCell *dequeueOrMake(TableView *table, const QString &reuseIdentifier,
+                                        TableViewCellStyle style = TableViewCellStyle::Default);
 
     QString reuseIdentifier() const { return m_reuseIdentifier; }
     TableViewCellStyle cellStyle() const { return m_style; }

@@ -50,9 +50,7 @@ int MoreViewController::numberOfRowsInSection(TableView *, int)
 
 TableViewCell *MoreViewController::cellForRowAtIndexPath(TableView *tableView, const IndexPath &indexPath)
 {
-    TableViewCell *cell = tableView->dequeueReusableCellWithIdentifier(kCellIdentifier);
-    if (!cell)
-        cell = new TableViewCell(TableViewCellStyle::Default, kCellIdentifier, tableView);
+    TableViewCell *cell = TableViewCell::dequeueOrMake(tableView, kCellIdentifier);
     cell->setAccessoryType(TableViewCell::AccessoryType::DisclosureIndicator);
     cell->textLabel()->setText(m_lists.value(indexPath.row));
     return cell;

@@ -129,9 +129,7 @@ int RootViewController::numberOfRowsInSection(TableView *, int)
 
 TableViewCell *RootViewController::cellForRowAtIndexPath(TableView *tableView, const IndexPath &indexPath)
 {
-    TableViewCell *cell = tableView->dequeueReusableCellWithIdentifier(kCellIdentifier);
-    if (!cell)
-        cell = new TableViewCell(TableViewCellStyle::Default, kCellIdentifier, tableView);
+    TableViewCell *cell = TableViewCell::dequeueOrMake(tableView, kCellIdentifier);
     cell->setAccessoryType(TableViewCell::AccessoryType::DisclosureIndicator);
     cell->textLabel()->setText(m_accountsList.value(indexPath.row).toMap().value(kId).toString());
     return cell;
