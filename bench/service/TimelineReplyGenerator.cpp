@@ -55,18 +55,28 @@ QByteArray quoted(const QByteArray &text)
     return '"' + text + '"';
 }
 
+// A JSON object written field by field, in the order given.
+class JsonObject
+{
+public:
+    void field(const char *key, const QByteArray &value)
+    {
+        m_text += m_text.size() > 1 ? ", \"" : "\"";
+        m_text += key;
+        m_text += "\": ";
+        m_text += value;
+    }
+    QByteArray close() const { return m_text + '}'; }
+
+private:
+    QByteArray m_text = "{";
+};
+
 QByteArray user(Sequence &seq, int index)
 {
     const QByteArray name = "user" + QByteArray::number(index % 37);
-    QByteArray json = "{";
-    auto field = [&json](const char *key, const QByteArray &value) {
-        if (json.size() > 1)
-            json += ", ";
-        json += '"';
-        json += key;
-        json += "\": ";
-        json += value;
-    };
+    JsonObject json;
+    auto field = [&json](const char *key, const QByteArray &value) { json.field(key, value); };
     field("profile_background_tile", "false");
     field("description", seq.below(8) ? quoted(sentence(seq, 160)) : QByteArray("null"));
     field("profile_sidebar_fill_color", "\"e0ff92\"");
@@ -105,23 +115,15 @@ QByteArray user(Sequence &seq, int index)
     field("profile_image_url_https", quoted("https://pics.example/profile_images/" + QByteArray::number(seq.next()) + "/" + name + "_normal.png"));
     field("id_str", quoted(QByteArray::number(10000000 + index % 37)));
     field("id", QByteArray::number(10000000 + index % 37));
-    json += '}';
-    return json;
+    return json.close();
 }
 
 QByteArray status(Sequence &seq, int index)
 {
     const qint64 id = 4294967296LL * 2 + 10000000LL - index * 7919LL;
     const bool reply = seq.below(4) == 0;
-    QByteArray json = "{";
-    auto field = [&json](const char *key, const QByteArray &value) {
-        if (json.size() > 1)
-            json += ", ";
-        json += '"';
-        json += key;
-        json += "\": ";
-        json += value;
-    };
+    JsonObject json;
+    auto field = [&json](const char *key, const QByteArray &value) { json.field(key, value); };
     field("in_reply_to_status_id", reply ? QByteArray::number(id - 12345) : QByteArray("null"));
     field("text", quoted(sentence(seq, 160)));
     field("favorited", seq.below(10) ? "false" : "true");
@@ -143,8 +145,7 @@ QByteArray status(Sequence &seq, int index)
     field("in_reply_to_user_id_str", reply ? quoted(QByteArray::number(10000000 + seq.below(37))) : QByteArray("null"));
     field("id_str", quoted(QByteArray::number(id)));
     field("id", QByteArray::number(id));
-    json += '}';
-    return json;
+    return json.close();
 }
 
 } // namespace
