@@ -196,10 +196,7 @@ void TimelineViewController::prepare()
 void TimelineViewController::startFirstLoad()
 {
     m_firstLoadWaiting = false;
-    if (m_engine) {
-        m_engine->closeAllConnections();
-        m_engine->deleteLater();
-    }
+    // prepare() has closed the client of an earlier load.
     auto *engine = new OAuthServiceClient(this, this);
     engine->setSignInDelegate(this);
     engine->setConsumerKey(AppConfig::current().consumerKey);
