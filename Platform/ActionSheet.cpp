@@ -21,7 +21,7 @@ QList<ActionSheet *> &registry()
 } // namespace
 
 ActionSheet::ActionSheet(const QString &title, ActionSheetDelegate *delegate, const QString &cancelButtonTitle,
-                         const QString &destructiveButtonTitle, const QStringList &otherButtonTitles, QObject *parent)
+    const QString &destructiveButtonTitle, const QStringList &otherButtonTitles, QObject *parent)
     : QObject(parent)
     , m_title(title)
     , m_delegate(delegate)

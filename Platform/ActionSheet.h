@@ -31,8 +31,7 @@ public:
     };
 
     ActionSheet(const QString &title, ActionSheetDelegate *delegate, const QString &cancelButtonTitle,
-                const QString &destructiveButtonTitle, const QStringList &otherButtonTitles = {},
-                QObject *parent = nullptr);
+        const QString &destructiveButtonTitle, const QStringList &otherButtonTitles = {}, QObject *parent = nullptr);
     ~ActionSheet() override;
 
     QString title() const { return m_title; }

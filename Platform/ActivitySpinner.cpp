@@ -80,6 +80,6 @@ void ActivitySpinner::paintEvent(QPaintEvent *)
         painter.setPen(QPen(c, thickness, Qt::SolidLine, Qt::RoundCap));
         const qreal angle = 2 * M_PI * i / kSpokes;
         painter.drawLine(QPointF(qSin(angle) * inner, -qCos(angle) * inner),
-                         QPointF(qSin(angle) * (outer - thickness / 2), -qCos(angle) * (outer - thickness / 2)));
+            QPointF(qSin(angle) * (outer - thickness / 2), -qCos(angle) * (outer - thickness / 2)));
     }
 }

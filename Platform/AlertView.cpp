@@ -32,7 +32,7 @@ QWidget *hostWindow()
 } // namespace
 
 AlertView::AlertView(const QString &title, const QString &message, AlertViewDelegate *delegate,
-                     const QString &cancelButtonTitle, const QStringList &otherButtonTitles, QObject *parent)
+    const QString &cancelButtonTitle, const QStringList &otherButtonTitles, QObject *parent)
     : QObject(parent)
     , m_title(title)
     , m_message(message)

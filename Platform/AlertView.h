@@ -33,7 +33,7 @@ public:
     };
 
     AlertView(const QString &title, const QString &message, AlertViewDelegate *delegate,
-              const QString &cancelButtonTitle, const QStringList &otherButtonTitles = {}, QObject *parent = nullptr);
+        const QString &cancelButtonTitle, const QStringList &otherButtonTitles = {}, QObject *parent = nullptr);
     ~AlertView() override;
 
     // An alert with the single button "OK"; owned by the application until

@@ -65,7 +65,7 @@ AppConfig AppConfig::load(const QString &path)
     const QVariant secure = ini.value(QStringLiteral("service/secure"));
     if (secure.isValid())
         config.secure = secure.toString().compare(QLatin1String("false"), Qt::CaseInsensitive) != 0
-                        && secure.toString() != QLatin1String("0");
+            && secure.toString() != QLatin1String("0");
     // A relative CA file is taken relative to the configuration file.
     if (!config.caFile.isEmpty() && QFileInfo(config.caFile).isRelative())
         config.caFile = QFileInfo(path).absoluteDir().filePath(config.caFile);

@@ -18,8 +18,8 @@ struct AppConfig
     // Hosts are "host" or "host:port", without scheme.
     QString apiHost = QStringLiteral("127.0.0.1:8470");
     QString searchHost = QStringLiteral("127.0.0.1:8471");
-    bool secure = true;            // https for the API host
-    QString caFile;                // extra trusted certificate(s), PEM
+    bool secure = true; // https for the API host
+    QString caFile; // extra trusted certificate(s), PEM
     QString homePage = QStringLiteral("http://127.0.0.1:8471/");
     QString consumerKey = QStringLiteral("quillpost-sandbox-key");
     QString consumerSecret = QStringLiteral("quillpost-sandbox-secret");

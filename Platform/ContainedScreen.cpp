@@ -2,8 +2,8 @@
 
 #include "ViewController.h"
 
-ContainedScreen ContainedScreen::adopt(ViewController *holder, QWidget *area, ViewController *screen,
-                                       std::function<void()> whenDestroyed)
+ContainedScreen ContainedScreen::adopt(
+    ViewController *holder, QWidget *area, ViewController *screen, std::function<void()> whenDestroyed)
 {
     QWidget *before = screen->parentWidget();
     ContainedScreen entry{screen, before == area ? nullptr : before};
@@ -28,8 +28,8 @@ void ContainedScreen::release(ViewController *holder) const
         controller->deleteLater();
 }
 
-void ContainedScreen::releaseDropped(ViewController *holder, const QList<ContainedScreen> &before,
-                                     const QList<ContainedScreen> &now)
+void ContainedScreen::releaseDropped(
+    ViewController *holder, const QList<ContainedScreen> &before, const QList<ContainedScreen> &now)
 {
     for (const ContainedScreen &entry : before) {
         if (entry.controller && !find(now, entry.controller))

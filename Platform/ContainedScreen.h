@@ -21,13 +21,13 @@ struct ContainedScreen
 
     // Takes the screen into the area, filling it; whenDestroyed runs if the
     // screen is destroyed while held.
-    static ContainedScreen adopt(ViewController *holder, QWidget *area, ViewController *screen,
-                                 std::function<void()> whenDestroyed);
+    static ContainedScreen adopt(
+        ViewController *holder, QWidget *area, ViewController *screen, std::function<void()> whenDestroyed);
     // Lets go of the screen.
     void release(ViewController *holder) const;
     // Lets go of the screens of `before` that are not in `now`.
-    static void releaseDropped(ViewController *holder, const QList<ContainedScreen> &before,
-                               const QList<ContainedScreen> &now);
+    static void releaseDropped(
+        ViewController *holder, const QList<ContainedScreen> &before, const QList<ContainedScreen> &now);
     // At the holder's end: the screens that belong elsewhere go back to their
     // parents; the others go with the area.
     static void returnAll(ViewController *holder, const QList<ContainedScreen> &screens);

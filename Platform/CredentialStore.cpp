@@ -49,15 +49,16 @@ CredentialStore &CredentialStore::shared()
         return *store;
     const QString forced = qEnvironmentVariable("QUILLPOST_CREDENTIALS");
     const bool useKeyring = forced == QLatin1String("keyring")
-                            || (forced != QLatin1String("file") && KeychainCredentialBackend::isAvailable());
+        || (forced != QLatin1String("file") && KeychainCredentialBackend::isAvailable());
     if (useKeyring) {
-        store = std::make_unique<CredentialStore>(std::make_unique<KeychainCredentialBackend>(),
-                                                  &SettingsStore::standard());
+        store = std::make_unique<CredentialStore>(
+            std::make_unique<KeychainCredentialBackend>(), &SettingsStore::standard());
     } else {
         store = std::make_unique<CredentialStore>(fileBackend(), &SettingsStore::standard());
         store->setUsesFallback(true);
         if (forced.isEmpty())
-            qInfo().noquote() << QObject::tr("The system keyring is not available; passwords and tokens are kept in an encrypted file instead.");
+            qInfo().noquote() << QObject::tr(
+                "The system keyring is not available; passwords and tokens are kept in an encrypted file instead.");
     }
     return *store;
 }
@@ -88,7 +89,8 @@ bool CredentialStore::writeSecret(const QString &key, const QString &value)
     QString error;
     const auto result = value.isEmpty() ? m_backend->remove(key, &error) : m_backend->write(key, value, &error);
     if (result == CredentialBackend::Result::Failed) {
-        m_lastError = error.isEmpty() ? QObject::tr("The %1 refused to store the secret.").arg(m_backend->name()) : error;
+        m_lastError
+            = error.isEmpty() ? QObject::tr("The %1 refused to store the secret.").arg(m_backend->name()) : error;
         return false;
     }
     m_lastError.clear();

@@ -48,10 +48,12 @@ QByteArray encrypt(const QByteArray &key, const QByteArray &plain)
     auto *out = reinterpret_cast<unsigned char *>(cipher.data());
     if (!ctx
         || EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr,
-                              reinterpret_cast<const unsigned char *>(key.constData()),
-                              reinterpret_cast<const unsigned char *>(nonce.constData())) != 1
-        || EVP_EncryptUpdate(ctx.get(), out, &len, reinterpret_cast<const unsigned char *>(plain.constData()),
-                             int(plain.size())) != 1)
+               reinterpret_cast<const unsigned char *>(key.constData()),
+               reinterpret_cast<const unsigned char *>(nonce.constData()))
+            != 1
+        || EVP_EncryptUpdate(
+               ctx.get(), out, &len, reinterpret_cast<const unsigned char *>(plain.constData()), int(plain.size()))
+            != 1)
         return {};
     total = len;
     if (EVP_EncryptFinal_ex(ctx.get(), out + total, &len) != 1)
@@ -78,10 +80,12 @@ bool decrypt(const QByteArray &key, const QByteArray &file, QByteArray *plain)
     auto *dst = reinterpret_cast<unsigned char *>(out.data());
     if (!ctx
         || EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr,
-                              reinterpret_cast<const unsigned char *>(key.constData()),
-                              reinterpret_cast<const unsigned char *>(nonce.constData())) != 1
-        || EVP_DecryptUpdate(ctx.get(), dst, &len, reinterpret_cast<const unsigned char *>(cipher.constData()),
-                             int(cipher.size())) != 1)
+               reinterpret_cast<const unsigned char *>(key.constData()),
+               reinterpret_cast<const unsigned char *>(nonce.constData()))
+            != 1
+        || EVP_DecryptUpdate(
+               ctx.get(), dst, &len, reinterpret_cast<const unsigned char *>(cipher.constData()), int(cipher.size()))
+            != 1)
         return false;
     total = len;
     if (EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, kTagSize, tag.data()) != 1
@@ -119,8 +123,7 @@ bool EncryptedFileCredentialBackend::loadKey(bool create, QString *error)
     if (!create)
         return false;
     QByteArray key(kKeySize, Qt::Uninitialized);
-    if (RAND_bytes(reinterpret_cast<unsigned char *>(key.data()), kKeySize) != 1
-        || !writeAtomically(m_keyPath, key)) {
+    if (RAND_bytes(reinterpret_cast<unsigned char *>(key.data()), kKeySize) != 1 || !writeAtomically(m_keyPath, key)) {
         if (error)
             *error = QStringLiteral("cannot create the key file %1").arg(m_keyPath);
         return false;
@@ -190,7 +193,8 @@ CredentialBackend::Result EncryptedFileCredentialBackend::read(const QString &ke
     return Result::Ok;
 }
 
-CredentialBackend::Result EncryptedFileCredentialBackend::write(const QString &key, const QString &value, QString *error)
+CredentialBackend::Result EncryptedFileCredentialBackend::write(
+    const QString &key, const QString &value, QString *error)
 {
     QMap<QString, QString> entries;
     if (!loadEntries(&entries, error))

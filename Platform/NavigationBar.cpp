@@ -69,14 +69,14 @@ void NavigationBar::setBarStyle(BarStyle style)
 void NavigationBar::updateButtonStyle()
 {
     // Bordered buttons: a darker rounded box on the bar's gradient.
-    const QString fill = m_style == BarStyle::Black ? QStringLiteral("rgba(255,255,255,40)")
-                                                    : QStringLiteral("rgba(0,0,40,60)");
-    const QString sheet = QStringLiteral(
-                              "QToolButton { color: white; font-weight: bold; border: 1px solid rgba(0,0,0,110);"
-                              " border-radius: 5px; background: %1; padding: 3px 8px; }"
-                              "QToolButton:pressed { background: rgba(0,0,0,90); }"
-                              "QToolButton:disabled { color: rgba(255,255,255,110); }")
-                              .arg(fill);
+    const QString fill
+        = m_style == BarStyle::Black ? QStringLiteral("rgba(255,255,255,40)") : QStringLiteral("rgba(0,0,40,60)");
+    const QString sheet
+        = QStringLiteral("QToolButton { color: white; font-weight: bold; border: 1px solid rgba(0,0,0,110);"
+                         " border-radius: 5px; background: %1; padding: 3px 8px; }"
+                         "QToolButton:pressed { background: rgba(0,0,0,90); }"
+                         "QToolButton:disabled { color: rgba(255,255,255,110); }")
+              .arg(fill);
     for (QToolButton *button : {m_back, m_left, m_right})
         button->setStyleSheet(sheet);
     m_title->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
@@ -113,9 +113,9 @@ void NavigationBar::applyItem(QToolButton *button, BarButtonItem *item)
     const QIcon icon = item->icon();
     button->setIcon(icon);
     button->setText(item->title());
-    button->setToolButtonStyle(icon.isNull() ? Qt::ToolButtonTextOnly
-                                             : (item->title().isEmpty() ? Qt::ToolButtonIconOnly
-                                                                        : Qt::ToolButtonTextBesideIcon));
+    button->setToolButtonStyle(icon.isNull()
+            ? Qt::ToolButtonTextOnly
+            : (item->title().isEmpty() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon));
     button->setEnabled(item->isEnabled());
     button->setAccessibleName(item->title());
     button->show();

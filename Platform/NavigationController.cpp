@@ -56,7 +56,8 @@ QList<ViewController *> NavigationController::appearanceChildren() const
 
 void NavigationController::adopt(ViewController *controller)
 {
-    m_stack.append(ContainedScreen::adopt(this, m_content, controller, [this, controller] { removeDestroyed(controller); }));
+    m_stack.append(
+        ContainedScreen::adopt(this, m_content, controller, [this, controller] { removeDestroyed(controller); }));
 }
 
 void NavigationController::removeDestroyed(ViewController *controller)
@@ -72,7 +73,8 @@ void NavigationController::removeDestroyed(ViewController *controller)
 
 void NavigationController::pushViewController(ViewController *controller, bool animated)
 {
-    if (!controller || controller == this || viewControllers().contains(controller) || controller->parentViewController())
+    if (!controller || controller == this || viewControllers().contains(controller)
+        || controller->parentViewController())
         return;
     finishRunningAnimations();
     ViewController *previous = topViewController();
@@ -105,17 +107,18 @@ void NavigationController::pushViewController(ViewController *controller, bool a
         }
         controller->move(w, 0);
     }
-    runTransition(group, [previous = QPointer<ViewController>(previous), controller = QPointer<ViewController>(controller)] {
-        if (previous && previous != controller) {
-            previous->hide();
-            previous->move(0, 0);
-            previous->endAppearanceTransition();
-        }
-        if (controller) {
-            controller->move(0, 0);
-            controller->endAppearanceTransition();
-        }
-    });
+    runTransition(
+        group, [previous = QPointer<ViewController>(previous), controller = QPointer<ViewController>(controller)] {
+            if (previous && previous != controller) {
+                previous->hide();
+                previous->move(0, 0);
+                previous->endAppearanceTransition();
+            }
+            if (controller) {
+                controller->move(0, 0);
+                controller->endAppearanceTransition();
+            }
+        });
 }
 
 ViewController *NavigationController::popViewControllerAnimated(bool animated)
@@ -157,19 +160,20 @@ ViewController *NavigationController::popViewControllerAnimated(bool animated)
     }
     // The group is a child of this controller: it only finishes while this
     // controller exists.
-    runTransition(group, [this, leaving = QPointer<ViewController>(controller), parentBefore = leaving.parentBefore,
-                          below = QPointer<ViewController>(below)] {
-        if (leaving) {
-            leaving->hide();
-            leaving->endAppearanceTransition();
-        }
-        if (below) {
-            below->move(0, 0);
-            below->endAppearanceTransition();
-        }
-        if (leaving)
-            ContainedScreen{leaving, parentBefore}.release(this);
-    });
+    runTransition(group,
+        [this, leaving = QPointer<ViewController>(controller), parentBefore = leaving.parentBefore,
+            below = QPointer<ViewController>(below)] {
+            if (leaving) {
+                leaving->hide();
+                leaving->endAppearanceTransition();
+            }
+            if (below) {
+                below->move(0, 0);
+                below->endAppearanceTransition();
+            }
+            if (leaving)
+                ContainedScreen{leaving, parentBefore}.release(this);
+        });
     return controller;
 }
 

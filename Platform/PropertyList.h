@@ -12,9 +12,9 @@ namespace PropertyList {
 
 enum class Status {
     Ok,
-    Missing,     // no such file
-    Unreadable,  // present but could not be opened or read
-    Invalid,     // read, but not a property list
+    Missing, // no such file
+    Unreadable, // present but could not be opened or read
+    Invalid, // read, but not a property list
 };
 
 struct ReadResult

@@ -135,16 +135,17 @@ void TabBar::paintEvent(QPaintEvent *)
         }
         painter.setFont(label);
         painter.setPen(selected ? Qt::white : QColor(0xa8, 0xa8, 0xa8));
-        const QRect textRect(tab.left() + 2, iconRect.bottom() + 1, tab.width() - 4, tab.bottom() - iconRect.bottom() - 1);
+        const QRect textRect(
+            tab.left() + 2, iconRect.bottom() + 1, tab.width() - 4, tab.bottom() - iconRect.bottom() - 1);
         painter.drawText(textRect, Qt::AlignHCenter | Qt::AlignTop,
-                         QFontMetrics(label).elidedText(item->title(), Qt::ElideRight, textRect.width()));
+            QFontMetrics(label).elidedText(item->title(), Qt::ElideRight, textRect.width()));
 
         const QRect badge = badgeRect(i);
         if (!badge.isEmpty()) {
             painter.setPen(QPen(Qt::white, 1.5));
             painter.setBrush(QColor(0xd8, 0x1c, 0x1c));
-            painter.drawRoundedRect(QRectF(badge).adjusted(0.75, 0.75, -0.75, -0.75), badge.height() / 2.0,
-                                    badge.height() / 2.0);
+            painter.drawRoundedRect(
+                QRectF(badge).adjusted(0.75, 0.75, -0.75, -0.75), badge.height() / 2.0, badge.height() / 2.0);
             painter.setFont(badgeFont(font()));
             painter.setPen(Qt::white);
             painter.drawText(badge, Qt::AlignCenter, item->badgeValue());

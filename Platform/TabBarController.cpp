@@ -72,8 +72,8 @@ void TabBarController::setViewControllers(const QList<ViewController *> &control
         if (const ContainedScreen *kept = ContainedScreen::find(old, controller))
             m_entries.append(*kept);
         else if (!controller->parentViewController())
-            m_entries.append(ContainedScreen::adopt(this, m_content, controller,
-                                                    [this, controller] { removeDestroyed(controller); }));
+            m_entries.append(ContainedScreen::adopt(
+                this, m_content, controller, [this, controller] { removeDestroyed(controller); }));
     }
 
     const int kept = oldSelected ? int(viewControllers().indexOf(oldSelected)) : -1;

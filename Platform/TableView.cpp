@@ -147,7 +147,7 @@ int TableView::numberOfRowsInSection(int section) const
 bool TableView::isInRange(const IndexPath &indexPath) const
 {
     return indexPath.isValid() && indexPath.section < numberOfSections()
-           && indexPath.row < numberOfRowsInSection(indexPath.section);
+        && indexPath.row < numberOfRowsInSection(indexPath.section);
 }
 
 int TableView::globalRow(const IndexPath &indexPath) const
@@ -394,7 +394,8 @@ void TableView::deleteRowsAtIndexPaths(const QList<IndexPath> &indexPaths, RowAn
     const QList<IndexPath> deleted = uniqueValid(indexPaths);
     if (m_dataSource && m_dataSource->numberOfSectionsInTableView(this) == numberOfSections()) {
         for (int s = 0; s < numberOfSections(); ++s) {
-            const auto gone = std::count_if(deleted.begin(), deleted.end(), [s](const IndexPath &p) { return p.section == s; });
+            const auto gone
+                = std::count_if(deleted.begin(), deleted.end(), [s](const IndexPath &p) { return p.section == s; });
             if (m_dataSource->numberOfRowsInSection(this, s) != numberOfRowsInSection(s) - gone)
                 qWarning("TableView: rows deleted from section %d do not match the data source", s);
         }
@@ -515,7 +516,7 @@ void TableView::adoptCell(TableViewCell *cell)
                 list.removeOne(cell);
         });
         connect(cell, &TableViewCell::deleteConfirmationToggled, this,
-                [this, cell](bool shown) { confirmationToggled(cell, shown); });
+            [this, cell](bool shown) { confirmationToggled(cell, shown); });
         connect(cell, &TableViewCell::deleteConfirmed, this, [this, cell] { confirmDelete(cell); });
     }
     if (cell->parentWidget() != viewport())

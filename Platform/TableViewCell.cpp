@@ -244,16 +244,16 @@ void TableViewCell::paintEvent(QPaintEvent *)
         const qreal cx = width() - kAccessoryWidth / 2.0;
         const qreal cy = height() / 2.0;
         if (m_accessoryType == AccessoryType::DisclosureIndicator) {
-            painter.setPen(QPen(light ? Qt::white : QColor(0x8e, 0x8e, 0x93), 2.5, Qt::SolidLine, Qt::RoundCap,
-                                Qt::RoundJoin));
+            painter.setPen(
+                QPen(light ? Qt::white : QColor(0x8e, 0x8e, 0x93), 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
             QPainterPath chevron;
             chevron.moveTo(cx - 3, cy - 6);
             chevron.lineTo(cx + 3, cy);
             chevron.lineTo(cx - 3, cy + 6);
             painter.drawPath(chevron);
         } else {
-            painter.setPen(QPen(light ? Qt::white : QColor(0x32, 0x4f, 0x85), 2.5, Qt::SolidLine, Qt::RoundCap,
-                                Qt::RoundJoin));
+            painter.setPen(
+                QPen(light ? Qt::white : QColor(0x32, 0x4f, 0x85), 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
             QPainterPath check;
             check.moveTo(cx - 7, cy);
             check.lineTo(cx - 2, cy + 5);

@@ -10,7 +10,7 @@ class QPushButton;
 class TableView;
 
 enum class TableViewCellStyle {
-    Default,  // one text label
+    Default, // one text label
     Subtitle, // a text label over a smaller detail label
 };
 
@@ -29,8 +29,8 @@ public:
     TableViewCell(TableViewCellStyle style, const QString &reuseIdentifier, QWidget *parent = nullptr);
     // The table's pooled cell with that identifier, or else a new one of the
     // style with the table as its parent.
-    static TableViewCell *dequeueOrMake(TableView *table, const QString &reuseIdentifier,
-                                        TableViewCellStyle style = TableViewCellStyle::Default);
+    static TableViewCell *dequeueOrMake(
+        TableView *table, const QString &reuseIdentifier, TableViewCellStyle style = TableViewCellStyle::Default);
 
     QString reuseIdentifier() const { return m_reuseIdentifier; }
     TableViewCellStyle cellStyle() const { return m_style; }

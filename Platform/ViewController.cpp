@@ -374,19 +374,20 @@ void ViewController::presentModalViewController(ViewController *controller, bool
         slide->setEasingCurve(QEasingCurve::OutCubic);
         controller->move(0, host->height());
     }
-    runTransition(slide, [covered = QPointer<ViewController>(covered), controller = QPointer<ViewController>(controller),
-                          host = QPointer<QWidget>(host)] {
-        if (controller)
-            controller->move(0, 0);
-        // The covered content goes out of the way, so that neither the
-        // mouse nor the keyboard reaches it under the cover.
-        if (covered && host && covered.data() != host.data() && covered->m_coverCount > 0)
-            setVisibleManaged(covered, false, covered->m_managedShowHide);
-        if (covered)
-            covered->endAppearanceTransition();
-        if (controller)
-            controller->endAppearanceTransition();
-    });
+    runTransition(slide,
+        [covered = QPointer<ViewController>(covered), controller = QPointer<ViewController>(controller),
+            host = QPointer<QWidget>(host)] {
+            if (controller)
+                controller->move(0, 0);
+            // The covered content goes out of the way, so that neither the
+            // mouse nor the keyboard reaches it under the cover.
+            if (covered && host && covered.data() != host.data() && covered->m_coverCount > 0)
+                setVisibleManaged(covered, false, covered->m_managedShowHide);
+            if (covered)
+                covered->endAppearanceTransition();
+            if (controller)
+                controller->endAppearanceTransition();
+        });
 }
 
 void ViewController::dismissModalViewControllerAnimated(bool animated)

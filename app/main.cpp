@@ -19,14 +19,14 @@ int main(int argc, char **argv)
     parser.addHelpOption();
     parser.addVersionOption();
     const QCommandLineOption screenshots(QStringLiteral("screenshots"),
-                                         QApplication::translate("main", "Render the main screens into PNG files in <dir> and quit."),
-                                         QStringLiteral("dir"));
+        QApplication::translate("main", "Render the main screens into PNG files in <dir> and quit."),
+        QStringLiteral("dir"));
     parser.addOption(screenshots);
     // Start-up measurements (bench/timelines/cold_start.sh).
     const QCommandLineOption firstPaintExit(QStringLiteral("first-paint-exit"),
-                                            QApplication::translate("main", "Quit once the Home list has painted its first rows."));
+        QApplication::translate("main", "Quit once the Home list has painted its first rows."));
     const QCommandLineOption emptyWindowExit(QStringLiteral("empty-window-exit"),
-                                             QApplication::translate("main", "Show an empty window, quit once it has painted."));
+        QApplication::translate("main", "Show an empty window, quit once it has painted."));
     parser.addOption(firstPaintExit);
     parser.addOption(emptyWindowExit);
     parser.addPositionalArgument(QStringLiteral("url"), QApplication::translate("main", "A quillpost: URL to open."));

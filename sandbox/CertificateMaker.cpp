@@ -14,7 +14,7 @@
 
 namespace {
 
-template <typename T, void (*Free)(T *)>
+template<typename T, void (*Free)(T *)>
 struct Deleter
 {
     void operator()(T *p) const { Free(p); }
@@ -67,10 +67,10 @@ bool CertificateMaker::ensure(const std::string &certificatePath, const std::str
     X509_gmtime_adj(X509_getm_notAfter(cert.get()), 60L * 60 * 24 * 825);
     X509_set_pubkey(cert.get(), key.get());
     NamePtr name(X509_NAME_new());
-    X509_NAME_add_entry_by_txt(name.get(), "O", MBSTRING_ASC,
-                               reinterpret_cast<const unsigned char *>("Quillpost Sandbox"), -1, -1, 0);
-    X509_NAME_add_entry_by_txt(name.get(), "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char *>("127.0.0.1"),
-                               -1, -1, 0);
+    X509_NAME_add_entry_by_txt(
+        name.get(), "O", MBSTRING_ASC, reinterpret_cast<const unsigned char *>("Quillpost Sandbox"), -1, -1, 0);
+    X509_NAME_add_entry_by_txt(
+        name.get(), "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char *>("127.0.0.1"), -1, -1, 0);
     X509_set_subject_name(cert.get(), name.get());
     X509_set_issuer_name(cert.get(), name.get());
     if (!addExtension(cert.get(), NID_basic_constraints, "critical,CA:TRUE")

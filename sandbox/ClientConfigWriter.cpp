@@ -17,8 +17,8 @@ std::string ClientConfigWriter::ini(const Target &t)
     out += "consumer_secret=" + t.consumerSecret + "\n";
     out += "reachability_host=" + api + "\n";
     out += "\n[hosts]\n";
-    for (const char *host : {"twitpic", "yfrog", "twitrpix", "twipl", "picture5", "video", "shortener", "map",
-                             "profile_picture"})
+    for (const char *host :
+        {"twitpic", "yfrog", "twitrpix", "twipl", "picture5", "video", "shortener", "map", "profile_picture"})
         out += std::string(host) + "=" + plain + "\n";
     return out;
 }

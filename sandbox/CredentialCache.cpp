@@ -22,7 +22,7 @@ std::string CredentialCache::digest(const std::string &password, const std::stri
     unsigned char out[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
     HMAC(EVP_sha256(), m_key.data(), static_cast<int>(m_key.size()),
-         reinterpret_cast<const unsigned char *>(message.data()), message.size(), out, &length);
+        reinterpret_cast<const unsigned char *>(message.data()), message.size(), out, &length);
     return std::string(reinterpret_cast<const char *>(out), length);
 }
 

@@ -50,8 +50,8 @@ bool readInt(const std::string &text, long long low, long long high, long long &
 
 } // namespace
 
-std::optional<FaultControl::Fault>
-FaultControl::fromParameters(const std::vector<std::pair<std::string, std::string>> &parameters, std::string *error)
+std::optional<FaultControl::Fault> FaultControl::fromParameters(
+    const std::vector<std::pair<std::string, std::string>> &parameters, std::string *error)
 {
     Fault fault;
     std::string kind = "status";

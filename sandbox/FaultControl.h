@@ -38,8 +38,8 @@ public:
 
     // kind=status|delay|truncate|drop|not_modified, count=N, prefix=/1/...,
     // status=4xx/5xx, ms=N, bytes=N.
-    static std::optional<Fault> fromParameters(const std::vector<std::pair<std::string, std::string>> &parameters,
-                                               std::string *error);
+    static std::optional<Fault> fromParameters(
+        const std::vector<std::pair<std::string, std::string>> &parameters, std::string *error);
 
 private:
     mutable std::mutex m_mutex;

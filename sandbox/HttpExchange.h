@@ -11,13 +11,13 @@ struct SandboxRequest
 {
     enum class Port { Api, Search };
 
-    std::string method;      // "GET", "POST", "DELETE", ...
-    std::string path;        // decoded, starting with "/"
+    std::string method; // "GET", "POST", "DELETE", ...
+    std::string path; // decoded, starting with "/"
     std::vector<std::pair<std::string, std::string>> query; // decoded, in order
     std::string body;
     std::string contentType;
     std::string authorization;
-    std::string host;        // the Host header as sent ("127.0.0.1:8470")
+    std::string host; // the Host header as sent ("127.0.0.1:8470")
     std::string scheme = "http";
     Port port = Port::Api;
 

@@ -184,11 +184,21 @@ std::string JsonWriter::quote(std::string_view utf8)
     while (i < utf8.size()) {
         const char32_t code = decodeAt(utf8, i);
         switch (code) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
         default:
             if (code < 0x20) {
                 appendUnit(out, code);

@@ -6,9 +6,15 @@ std::string escapeMarkup(const std::string &text, MarkupEscape kind)
     out.reserve(text.size());
     for (char c : text) {
         switch (c) {
-        case '&': out += "&amp;"; continue;
-        case '<': out += "&lt;"; continue;
-        case '>': out += "&gt;"; continue;
+        case '&':
+            out += "&amp;";
+            continue;
+        case '<':
+            out += "&lt;";
+            continue;
+        case '>':
+            out += "&gt;";
+            continue;
         case '"':
             if (kind != MarkupEscape::Text) {
                 out += "&quot;";

@@ -6,7 +6,7 @@
 // authorisation page; they differ only in which characters they escape.
 enum class MarkupEscape {
     Text, // "&", "<", ">": status and message texts as the service sent them
-    Xml,  // also '"', and control characters dropped (not allowed in XML 1.0)
+    Xml, // also '"', and control characters dropped (not allowed in XML 1.0)
     Html, // also '"' and "'", for attribute values and text in pages
 };
 

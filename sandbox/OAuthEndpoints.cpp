@@ -52,8 +52,7 @@ std::optional<SandboxResponse> OAuthEndpoints::route(const std::string &path)
 
 SandboxResponse OAuthEndpoints::refuse(const std::string &message)
 {
-    SandboxResponse response =
-        RequestContext::reply(ReplyWriter::errorJson(m_context.request().path, message));
+    SandboxResponse response = RequestContext::reply(ReplyWriter::errorJson(m_context.request().path, message));
     response.status = 401;
     return response;
 }
@@ -70,9 +69,9 @@ SandboxResponse OAuthEndpoints::requestToken()
     token.consumerKey = check.consumerKey;
     token.createdAt = c.now();
     c.store().insertRequestToken(token);
-    return RequestContext::reply("oauth_token=" + token.token + "&oauth_token_secret=" + token.secret
-                                     + "&oauth_callback_confirmed=true",
-                                 "text/plain; charset=utf-8");
+    return RequestContext::reply(
+        "oauth_token=" + token.token + "&oauth_token_secret=" + token.secret + "&oauth_callback_confirmed=true",
+        "text/plain; charset=utf-8");
 }
 
 SandboxResponse OAuthEndpoints::accessToken()
@@ -102,10 +101,9 @@ SandboxResponse OAuthEndpoints::accessToken()
         access = fresh;
     }
     const auto user = c.store().userById(request.userId);
-    return RequestContext::reply("oauth_token=" + access->token + "&oauth_token_secret=" + access->secret
-                                     + "&user_id=" + std::to_string(request.userId)
-                                     + "&screen_name=" + (user ? user->screenName : std::string()),
-                                 "text/plain; charset=utf-8");
+    return RequestContext::reply("oauth_token=" + access->token + "&oauth_token_secret=" + access->secret + "&user_id="
+            + std::to_string(request.userId) + "&screen_name=" + (user ? user->screenName : std::string()),
+        "text/plain; charset=utf-8");
 }
 
 std::optional<RequestTokenRow> OAuthEndpoints::pendingToken(const std::string &token)
@@ -120,9 +118,8 @@ std::optional<RequestTokenRow> OAuthEndpoints::pendingToken(const std::string &t
 
 SandboxResponse OAuthEndpoints::page(int status, const std::string &title, const std::string &content)
 {
-    SandboxResponse response = RequestContext::reply(
-        "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">"
-        "<meta name=\"viewport\" content=\"width=device-width\"><title>"
+    SandboxResponse response = RequestContext::reply("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">"
+                                                     "<meta name=\"viewport\" content=\"width=device-width\"><title>"
             + htmlEscape(title) + "</title></head>\n<body>\n<h1>" + htmlEscape(title) + "</h1>\n" + content
             + "</body></html>\n",
         "text/html; charset=utf-8");
@@ -186,7 +183,7 @@ SandboxResponse OAuthEndpoints::authorizeSubmit()
     }
     c.store().authorizeRequestToken(token->token, user->id, pin);
     return page(200, "You've allowed access",
-                "<p>Next, return to the application and enter this PIN to complete the process.</p>\n"
-                "<div id=\"oauth_pin\">\n"
-                    + pin + "\n</div>\n");
+        "<p>Next, return to the application and enter this PIN to complete the process.</p>\n"
+        "<div id=\"oauth_pin\">\n"
+            + pin + "\n</div>\n");
 }

@@ -85,7 +85,8 @@ std::vector<std::pair<std::string, std::string>> OAuthVerifier::parseHeader(cons
             i = comma;
         }
         if (name != "realm")
-            params.emplace_back(SandboxRequest::percentDecode(name, false), SandboxRequest::percentDecode(value, false));
+            params.emplace_back(
+                SandboxRequest::percentDecode(name, false), SandboxRequest::percentDecode(value, false));
     }
     return params;
 }
@@ -119,8 +120,8 @@ std::string OAuthVerifier::baseUrl(const std::string &scheme, const std::string 
     return s + "://" + h + encodedPath;
 }
 
-std::string OAuthVerifier::signatureBase(const std::string &method, const std::string &baseUrl,
-                                         std::vector<std::pair<std::string, std::string>> parameters)
+std::string OAuthVerifier::signatureBase(
+    const std::string &method, const std::string &baseUrl, std::vector<std::pair<std::string, std::string>> parameters)
 {
     for (auto &p : parameters)
         p = {encode(p.first), encode(p.second)};
@@ -137,8 +138,8 @@ std::string OAuthVerifier::signatureBase(const std::string &method, const std::s
     return upperMethod + "&" + encode(baseUrl) + "&" + encode(normalized);
 }
 
-std::string OAuthVerifier::sign(const std::string &base, const std::string &consumerSecret,
-                                const std::string &tokenSecret)
+std::string OAuthVerifier::sign(
+    const std::string &base, const std::string &consumerSecret, const std::string &tokenSecret)
 {
     const std::string key = encode(consumerSecret) + "&" + encode(tokenSecret);
     CString digest(oauth_sign_hmac_sha1_raw(base.data(), base.size(), key.data(), key.size()));
@@ -231,11 +232,11 @@ OAuthVerifier::Result OAuthVerifier::verify(const SandboxRequest &request, Token
     }
 
     // The signature binds the scheme the request really came in on.
-    const std::string expected = sign(
-        signatureBase(request.method, baseUrl(request.scheme, request.host, request.path), parameters),
-        *consumerSecret, tokenSecret);
+    const std::string expected
+        = sign(signatureBase(request.method, baseUrl(request.scheme, request.host, request.path), parameters),
+            *consumerSecret, tokenSecret);
     const bool valid = !expected.empty() && expected.size() == signature.size()
-                       && CRYPTO_memcmp(expected.data(), signature.data(), expected.size()) == 0;
+        && CRYPTO_memcmp(expected.data(), signature.data(), expected.size()) == 0;
     if (!valid) {
         result.error = "Invalid signature.";
         return result;

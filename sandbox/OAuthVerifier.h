@@ -47,9 +47,8 @@ public:
     static std::string encode(const std::string &text);
     static std::string baseUrl(const std::string &scheme, const std::string &host, const std::string &path);
     static std::string signatureBase(const std::string &method, const std::string &baseUrl,
-                                     std::vector<std::pair<std::string, std::string>> parameters);
-    static std::string sign(const std::string &base, const std::string &consumerSecret,
-                            const std::string &tokenSecret);
+        std::vector<std::pair<std::string, std::string>> parameters);
+    static std::string sign(const std::string &base, const std::string &consumerSecret, const std::string &tokenSecret);
 
 private:
     bool useNonce(const std::string &key, std::int64_t now);

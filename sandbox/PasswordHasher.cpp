@@ -51,8 +51,9 @@ bool fromHex(const std::string &hex, std::vector<unsigned char> &out)
 std::vector<unsigned char> derive(const std::string &password, const std::vector<unsigned char> &salt, int iterations)
 {
     std::vector<unsigned char> out(kHashBytes);
-    if (PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()), salt.data(), static_cast<int>(salt.size()),
-                          iterations, EVP_sha256(), kHashBytes, out.data()) != 1)
+    if (PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()), salt.data(),
+            static_cast<int>(salt.size()), iterations, EVP_sha256(), kHashBytes, out.data())
+        != 1)
         throw std::runtime_error("PBKDF2 failed");
     return out;
 }

@@ -27,12 +27,12 @@ std::optional<SandboxResponse> PeopleEndpoints::route(const std::vector<std::str
         return showUser(seg);
     if (seg[0] == "friendships" && seg.size() <= 3 && (seg[1] == "create" || seg[1] == "destroy")
         && (c.isPost() || c.isDelete()))
-        return changeFriendship(seg.size() == 3 ? seg[2] : c.param("screen_name").value_or(c.param("id").value_or("")),
-                                seg[1] == "create");
+        return changeFriendship(
+            seg.size() == 3 ? seg[2] : c.param("screen_name").value_or(c.param("id").value_or("")), seg[1] == "create");
     if (seg[0] == "blocks" && seg.size() <= 3 && (seg[1] == "create" || seg[1] == "destroy")
         && (c.isPost() || c.isDelete()))
-        return changeBlock(seg.size() == 3 ? seg[2] : c.param("screen_name").value_or(c.param("id").value_or("")),
-                           seg[1] == "create");
+        return changeBlock(
+            seg.size() == 3 ? seg[2] : c.param("screen_name").value_or(c.param("id").value_or("")), seg[1] == "create");
     if (seg[0] == "account" && seg.size() == 2) {
         if (seg[1] == "update_profile" && c.isPost())
             return updateProfile();
@@ -66,16 +66,16 @@ std::int64_t PeopleEndpoints::subjectFrom(const std::vector<std::string> &seg, s
 
 // Without "cursor" the first hundred as a plain array; with one, the
 // cursored object (or the XML listing) of that page.
-SandboxResponse PeopleEndpoints::relations(const std::vector<std::string> &seg, bool followers,
-                                           const std::string &format)
+SandboxResponse PeopleEndpoints::relations(
+    const std::vector<std::string> &seg, bool followers, const std::string &format)
 {
     const auto &c = m_context;
     const std::int64_t subject = subjectFrom(seg, 2);
     const auto cursorText = c.param("cursor");
     const std::int64_t cursor = cursorText ? RequestContext::parseId(*cursorText, "cursor") : -1;
     const bool lite = c.param("lite").value_or("") == "true";
-    const auto page = followers ? c.store().followers(subject, cursor, kPageSize)
-                                : c.store().friends(subject, cursor, kPageSize);
+    const auto page
+        = followers ? c.store().followers(subject, cursor, kPageSize) : c.store().friends(subject, cursor, kPageSize);
     std::vector<UserRow> users;
     for (std::int64_t id : page.ids) {
         if (auto user = c.store().userById(id))
@@ -83,8 +83,8 @@ SandboxResponse PeopleEndpoints::relations(const std::vector<std::string> &seg, 
     }
     ReplyWriter writer = c.writer();
     if (format == "xml")
-        return RequestContext::reply(writer.friendsXml(users, page.nextCursor, page.previousCursor),
-                                     "application/xml; charset=utf-8");
+        return RequestContext::reply(
+            writer.friendsXml(users, page.nextCursor, page.previousCursor), "application/xml; charset=utf-8");
     if (!cursorText)
         return RequestContext::reply(writer.users(users, !lite));
     return RequestContext::reply(writer.cursoredUsers(users, page.nextCursor, page.previousCursor, !lite));

@@ -24,7 +24,7 @@ std::string ProfilePictureMaker::png(const std::string &screenName, int size)
 {
     const std::uint64_t hash = fnv1a(screenName);
     const QColor ink = QColor::fromHsv(static_cast<int>(hash % 360), 160 + static_cast<int>((hash >> 9) % 80),
-                                       150 + static_cast<int>((hash >> 17) % 80));
+        150 + static_cast<int>((hash >> 17) % 80));
     const QColor paper(240, 240, 236);
     QImage image(size, size, QImage::Format_RGB32);
     image.fill(paper);

@@ -35,7 +35,7 @@ std::string ReplyWriter::serviceDate(std::int64_t seconds)
     const std::tm t = utc(seconds);
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%s %s %02d %02d:%02d:%02d +0000 %04d", kDays[t.tm_wday % 7],
-                  kMonths[t.tm_mon % 12], t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, t.tm_year + 1900);
+        kMonths[t.tm_mon % 12], t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, t.tm_year + 1900);
     return buffer;
 }
 
@@ -44,7 +44,7 @@ std::string ReplyWriter::searchDate(std::int64_t seconds)
     const std::tm t = utc(seconds);
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%s, %02d %s %04d %02d:%02d:%02d +0000", kDays[t.tm_wday % 7], t.tm_mday,
-                  kMonths[t.tm_mon % 12], t.tm_year + 1900, t.tm_hour, t.tm_min, t.tm_sec);
+        kMonths[t.tm_mon % 12], t.tm_year + 1900, t.tm_hour, t.tm_min, t.tm_sec);
     return buffer;
 }
 
@@ -191,8 +191,8 @@ std::string ReplyWriter::users(const std::vector<UserRow> &users, bool withStatu
     return json.take();
 }
 
-std::string ReplyWriter::cursoredUsers(const std::vector<UserRow> &users, std::int64_t next, std::int64_t previous,
-                                       bool withStatus)
+std::string ReplyWriter::cursoredUsers(
+    const std::vector<UserRow> &users, std::int64_t next, std::int64_t previous, bool withStatus)
 {
     JsonWriter json;
     json.beginObject().key("users").beginArray();
@@ -229,7 +229,7 @@ std::string ReplyWriter::message(const MessageRow &m)
 namespace {
 
 // "[a,b,...]": each item written by write.
-template <typename Item, typename Write>
+template<typename Item, typename Write>
 std::string jsonArray(const std::vector<Item> &items, Write write)
 {
     std::string out = "[";
@@ -273,7 +273,7 @@ std::string ReplyWriter::list(const ListRow &l)
 std::string ReplyWriter::lists(const std::vector<ListRow> &lists)
 {
     return "{\"lists\":" + jsonArray(lists, [this](const ListRow &l) { return list(l); })
-           + ",\"next_cursor\":0,\"previous_cursor\":0}";
+        + ",\"next_cursor\":0,\"previous_cursor\":0}";
 }
 
 // The search reply: results first, each with the author's screen name and
@@ -308,8 +308,9 @@ std::string ReplyWriter::search(const SearchPage &page)
     json.field("since_id", page.sinceId);
     json.field("refresh_url", "?since_id=" + std::to_string(maxId) + "&q=" + page.query);
     if (page.hasMore)
-        json.field("next_page", "?page=" + std::to_string(page.page + 1) + "&max_id=" + std::to_string(maxId)
-                                    + "&rpp=" + std::to_string(page.perPage) + "&q=" + page.query);
+        json.field("next_page",
+            "?page=" + std::to_string(page.page + 1) + "&max_id=" + std::to_string(maxId)
+                + "&rpp=" + std::to_string(page.perPage) + "&q=" + page.query);
     json.field("results_per_page", page.perPage);
     json.field("page", page.page);
     json.key("completed_in").decimal(0.012, 3);
@@ -323,7 +324,7 @@ std::string ReplyWriter::trends(const std::vector<std::string> &tags, std::int64
     const std::tm t = utc(asOf);
     char stamp[96];
     std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d %02d:%02d:%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday,
-                  t.tm_hour, t.tm_min, t.tm_sec);
+        t.tm_hour, t.tm_min, t.tm_sec);
     JsonWriter json;
     json.beginObject().key("trends").beginObject().key(stamp).beginArray();
     for (const auto &tag : tags)
@@ -367,7 +368,7 @@ void ReplyWriter::writeUserXml(std::string &out, const UserRow &user)
         element("text", latest->text);
         element("source", latest->source);
         element("in_reply_to_status_id",
-                latest->inReplyToStatusId ? std::to_string(*latest->inReplyToStatusId) : std::string());
+            latest->inReplyToStatusId ? std::to_string(*latest->inReplyToStatusId) : std::string());
         element("in_reply_to_screen_name", latest->inReplyToScreenName.value_or(std::string()));
         out += "</status>\n";
     }

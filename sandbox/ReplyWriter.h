@@ -24,8 +24,8 @@ public:
     std::string statuses(const std::vector<StatusRow> &statuses);
     std::string user(const UserRow &user, bool withStatus = true);
     std::string users(const std::vector<UserRow> &users, bool withStatus = true);
-    std::string cursoredUsers(const std::vector<UserRow> &users, std::int64_t next, std::int64_t previous,
-                              bool withStatus = true);
+    std::string cursoredUsers(
+        const std::vector<UserRow> &users, std::int64_t next, std::int64_t previous, bool withStatus = true);
     std::string message(const MessageRow &message);
     std::string messages(const std::vector<MessageRow> &messages);
     std::string list(const ListRow &list);

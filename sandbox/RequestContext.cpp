@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <charconv>
 
-RequestContext::RequestContext(const SandboxRequest &request, SandboxStore &store, std::string pictureBase,
-                               std::int64_t now)
+RequestContext::RequestContext(
+    const SandboxRequest &request, SandboxStore &store, std::string pictureBase, std::int64_t now)
     : m_request(request)
     , m_store(store)
     , m_pictureBase(std::move(pictureBase))

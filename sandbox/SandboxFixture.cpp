@@ -95,15 +95,15 @@ AppConfig SandboxFixture::appConfig() const
     config.consumerKey = QString::fromStdString(consumerKey());
     config.consumerSecret = QString::fromStdString(consumerSecret());
     config.reachabilityHost = apiHost();
-    for (QString *host : {&config.twitpicHost, &config.yfrogHost, &config.twitrpixHost, &config.twiplHost,
-                          &config.picture5Host, &config.videoHost, &config.shortenerHost, &config.mapHost,
-                          &config.profilePictureHost})
+    for (QString *host :
+        {&config.twitpicHost, &config.yfrogHost, &config.twitrpixHost, &config.twiplHost, &config.picture5Host,
+            &config.videoHost, &config.shortenerHost, &config.mapHost, &config.profilePictureHost})
         *host = searchHost();
     return config;
 }
 
-std::int64_t SandboxFixture::createUser(const std::string &screenName, const std::string &password,
-                                        const std::string &location)
+std::int64_t SandboxFixture::createUser(
+    const std::string &screenName, const std::string &password, const std::string &location)
 {
     UserRow user;
     user.screenName = screenName;
@@ -123,7 +123,7 @@ std::int64_t SandboxFixture::userId(const std::string &screenName)
 }
 
 std::int64_t SandboxFixture::createStatus(const std::string &screenName, const std::string &text,
-                                          std::int64_t createdAt, std::optional<GeoPoint> geo, std::int64_t inReplyTo)
+    std::int64_t createdAt, std::optional<GeoPoint> geo, std::int64_t inReplyTo)
 {
     StatusRow status;
     status.userId = userId(screenName);
@@ -195,8 +195,8 @@ std::string SandboxFixture::accessTokenData(const std::string &screenName)
 {
     const AccessTokenRow token = tokenFor(screenName);
     const auto user = store().userById(token.userId);
-    return "oauth_token=" + token.token + "&oauth_token_secret=" + token.secret + "&user_id="
-        + std::to_string(token.userId) + "&screen_name=" + (user ? user->screenName : screenName);
+    return "oauth_token=" + token.token + "&oauth_token_secret=" + token.secret
+        + "&user_id=" + std::to_string(token.userId) + "&screen_name=" + (user ? user->screenName : screenName);
 }
 
 std::string SandboxFixture::accessToken(const std::string &screenName)

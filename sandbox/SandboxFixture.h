@@ -47,7 +47,7 @@ public:
     int apiPort() const;
     int searchPort() const;
     bool secure() const;
-    QString apiHost() const;    // "127.0.0.1:PORT"
+    QString apiHost() const; // "127.0.0.1:PORT"
     QString searchHost() const; // "127.0.0.1:PORT"
     QString certificatePath() const; // empty without TLS
     QString dataPath() const;
@@ -63,11 +63,11 @@ public:
 
     // Direct writes to the store, for arranging a test.
     std::int64_t createUser(const std::string &screenName, const std::string &password = "secret",
-                            const std::string &location = std::string());
+        const std::string &location = std::string());
     std::int64_t userId(const std::string &screenName);
     // createdAt 0: now. Mentions of known users are recorded.
     std::int64_t createStatus(const std::string &screenName, const std::string &text, std::int64_t createdAt = 0,
-                              std::optional<GeoPoint> geo = std::nullopt, std::int64_t inReplyTo = 0);
+        std::optional<GeoPoint> geo = std::nullopt, std::int64_t inReplyTo = 0);
     void follow(const std::string &follower, const std::string &followee);
     void block(const std::string &blocker, const std::string &blocked);
     void favorite(const std::string &screenName, std::int64_t statusId);

@@ -52,7 +52,7 @@ std::string base64Decode(const std::string &text)
         return {};
     std::string out(text.size() / 4 * 3, '\0');
     const int length = EVP_DecodeBlock(reinterpret_cast<unsigned char *>(out.data()),
-                                       reinterpret_cast<const unsigned char *>(text.data()), static_cast<int>(text.size()));
+        reinterpret_cast<const unsigned char *>(text.data()), static_cast<int>(text.size()));
     if (length < 0)
         return {};
     out.resize(static_cast<std::size_t>(length));
@@ -241,7 +241,7 @@ SandboxResponse SandboxRouter::homePage()
     return RequestContext::reply("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Quillpost Sandbox</title>"
                                  "</head>\n<body><h1>Quillpost Sandbox</h1>\n<p>A reference service for the "
                                  "Quillpost client, running on this machine.</p></body></html>\n",
-                                 "text/html; charset=utf-8");
+        "text/html; charset=utf-8");
 }
 
 SandboxResponse SandboxRouter::faultControl(const SandboxRequest &request)

@@ -22,7 +22,7 @@ public:
     struct Settings
     {
         std::string pictureBase; // "http://127.0.0.1:8471"
-        std::string homePage;    // the search port's home page address
+        std::string homePage; // the search port's home page address
     };
 
     SandboxRouter(SandboxStore &store, OAuthVerifier &verifier, Settings settings);

@@ -52,17 +52,17 @@ struct Person
 
 const Person kPeople[] = {
     {"alice", "Alice Liddell", "Oxford, UK", "Curiouser and curiouser. Tea, croquet and the occasional rabbit hole.",
-     "http://127.0.0.1:8471/alice", 51.752, -1.2577},
+        "http://127.0.0.1:8471/alice", 51.752, -1.2577},
     {"bob", "Bob Park", "iPhone: 37.566535,126.977969", "Builds things. Seoul by day, Busan by weekend.", "", 37.566535,
-     126.977969},
+        126.977969},
     {"carol", "Carol Danvers", "San Francisco, CA", "Flying higher, further, faster. Coffee first.",
-     "http://127.0.0.1:8471/carol", 37.7749, -122.4194},
+        "http://127.0.0.1:8471/carol", 37.7749, -122.4194},
     {"dave", "Dave Lister", "iPhone: 37.774929,-122.419416", "Curry enthusiast. Guitar, badly.", "", 37.774929,
-     -122.419416},
+        -122.419416},
     {"erin", "Erin Walsh", "Dublin, Ireland", "Reads everything. Writes some of it down.", "", 53.3498, -6.2603},
     {"frank", "Frank Ocean", "\xC3\x9CT: 40.712784,-74.005941", "Night owl in New York.", "", 40.712784, -74.005941},
     {"grace", "Grace Hopper", "Arlington, VA", "It's easier to ask forgiveness than it is to get permission.",
-     "http://127.0.0.1:8471/grace", 38.8816, -77.0910},
+        "http://127.0.0.1:8471/grace", 38.8816, -77.0910},
     {"heidi", "Heidi Bauer", "iPhone: 52.520008,13.404954", "Berlin. Bicycles. Bread.", "", 52.520008, 13.404954},
     {"ivan", "Ivan Petrov", "Moscow", "Chess, physics & long walks.", "", 55.7558, 37.6173},
     {"judy", "Judy Kim", "iPhone: 37.570377,126.983056", "Jongno-gu food diary.", "", 37.570377, 126.983056},
@@ -70,8 +70,8 @@ const Person kPeople[] = {
     {"trent", "Trent Lane", "", "", "", 0, 0},
 };
 
-const char *const kTags[] = {"#quillpost", "#coffee", "#sandbox", "#rainyday", "#music", "#seoul", "#books",
-                             "#running", "#iphone", "#lunch"};
+const char *const kTags[]
+    = {"#quillpost", "#coffee", "#sandbox", "#rainyday", "#music", "#seoul", "#books", "#running", "#iphone", "#lunch"};
 
 const char *const kPhrases[] = {
     "Just finished a long walk along the river",
@@ -108,10 +108,14 @@ std::string code(Sequence &seq, int length)
 std::string sourceLink(Sequence &seq)
 {
     switch (seq.below(4)) {
-    case 0: return "web";
-    case 1: return "<a href=\"http://127.0.0.1:8471/\" rel=\"nofollow\">Quillpost</a>";
-    case 2: return "<a href=\"http://example.com/phone\" rel=\"nofollow\">Pocket Bird</a>";
-    default: return "<a href=\"http://example.com/desk\" rel=\"nofollow\">DeskTweet</a>";
+    case 0:
+        return "web";
+    case 1:
+        return "<a href=\"http://127.0.0.1:8471/\" rel=\"nofollow\">Quillpost</a>";
+    case 2:
+        return "<a href=\"http://example.com/phone\" rel=\"nofollow\">Pocket Bird</a>";
+    default:
+        return "<a href=\"http://example.com/desk\" rel=\"nofollow\">DeskTweet</a>";
     }
 }
 
@@ -143,8 +147,8 @@ void build(SandboxStore &store, const World &world, std::int64_t anchor)
         u.geoEnabled = p.latitude != 0;
         u.utcOffset = 0;
         u.timeZone = "London";
-        const std::string password =
-            u.screenName == SandboxSeeder::kDemoUser ? SandboxSeeder::kDemoPassword : "sandbox-" + u.screenName;
+        const std::string password
+            = u.screenName == SandboxSeeder::kDemoUser ? SandboxSeeder::kDemoPassword : "sandbox-" + u.screenName;
         store.insertUser(u, PasswordHasher::hash(password));
         store.setPicture(u.id, ProfilePictureMaker::png(u.screenName));
         users.push_back(u);
@@ -191,8 +195,8 @@ void build(SandboxStore &store, const World &world, std::int64_t anchor)
     const int posters = world.people + world.readers;
     for (int i = 0; i < world.statuses; ++i) {
         // People post most; readers now and then.
-        const int who = (world.readers > 0 && seq.chance(18)) ? world.people + seq.below(world.readers)
-                                                              : seq.below(world.people);
+        const int who
+            = (world.readers > 0 && seq.chance(18)) ? world.people + seq.below(world.readers) : seq.below(world.people);
         const UserRow &author = users[static_cast<std::size_t>(std::min(who, posters - 1))];
         StatusRow s;
         s.id = nextStatusId;
@@ -204,11 +208,11 @@ void build(SandboxStore &store, const World &world, std::int64_t anchor)
         const int shape = seq.below(10);
         if (shape < 2 && !posted.empty()) {
             // A reply to a recent status of someone else.
-            const StatusRow &target = posted[posted.size() - 1 - static_cast<std::size_t>(
-                                                                  seq.below(std::min<int>(40, int(posted.size()))))];
+            const StatusRow &target = posted[posted.size() - 1
+                - static_cast<std::size_t>(seq.below(std::min<int>(40, int(posted.size()))))];
             if (target.userId != author.id) {
-                const auto targetUser = std::find_if(users.begin(), users.end(),
-                                                     [&](const UserRow &u) { return u.id == target.userId; });
+                const auto targetUser
+                    = std::find_if(users.begin(), users.end(), [&](const UserRow &u) { return u.id == target.userId; });
                 text = "@" + targetUser->screenName + " ";
                 s.inReplyToStatusId = target.id;
                 s.inReplyToUserId = target.userId;
@@ -250,8 +254,7 @@ void build(SandboxStore &store, const World &world, std::int64_t anchor)
 
     // Direct messages between alice and the people, both ways.
     const char *const kNotes[] = {"Are we still on for Friday?", "Sent you the notes, see page 3 & 4.",
-                                  "Running late, 10 minutes", "Thanks for yesterday!", "Call me when you land",
-                                  "Did you see the new list?"};
+        "Running late, 10 minutes", "Thanks for yesterday!", "Call me when you land", "Did you see the new list?"};
     std::int64_t nextMessageId = 6'000'000'000LL + 777;
     for (int i = 0; i < world.messages && world.people > 1; ++i) {
         const UserRow &other = users[static_cast<std::size_t>(1 + seq.below(world.people - 1))];
@@ -315,8 +318,7 @@ void SandboxSeeder::seed(SandboxStore &store, Kind kind, std::int64_t anchor)
     store.commit();
 }
 
-bool SandboxSeeder::seedFromFile(SandboxStore &store, const std::string &path, std::int64_t anchor,
-                                 std::string *error)
+bool SandboxSeeder::seedFromFile(SandboxStore &store, const std::string &path, std::int64_t anchor, std::string *error)
 {
     QFile file(QString::fromStdString(path));
     if (!file.open(QIODevice::ReadOnly)) {

@@ -97,8 +97,7 @@ bool SandboxServer::prepare(SandboxStore &store, const Options &options, std::st
         }
     }
     store.putConsumer(options.consumerKey, options.consumerSecret, "Quillpost");
-    if (options.tls
-        && !CertificateMaker::ensure((dir / "cert.pem").string(), (dir / "key.pem").string(), error))
+    if (options.tls && !CertificateMaker::ensure((dir / "cert.pem").string(), (dir / "key.pem").string(), error))
         return false;
     return true;
 }
@@ -157,7 +156,7 @@ bool SandboxServer::start(const Options &options, std::string *error)
     m_running = true;
     if (!options.quiet)
         std::fprintf(stderr, "quillpost-sandbox: api %s://127.0.0.1:%d, search http://127.0.0.1:%d, data %s\n",
-                     options.tls ? "https" : "http", m_apiPort, m_searchPort, options.dataDir.c_str());
+            options.tls ? "https" : "http", m_apiPort, m_searchPort, options.dataDir.c_str());
     return true;
 }
 
@@ -188,8 +187,7 @@ void SandboxServer::install(httplib::Server &server, SandboxRequest::Port port, 
             const SandboxResponse full = m_router->handle(convert(req, port, scheme));
             res.status = full.status;
             const std::size_t cut = std::min(fault->cutAfter, full.body.size());
-            res.set_content_provider(
-                full.body.size(), full.contentType.c_str(),
+            res.set_content_provider(full.body.size(), full.contentType.c_str(),
                 [body = full.body, cut](std::size_t offset, std::size_t length, httplib::DataSink &sink) {
                     if (offset >= cut)
                         return false;
@@ -202,8 +200,8 @@ void SandboxServer::install(httplib::Server &server, SandboxRequest::Port port, 
         case FaultControl::Kind::Drop:
             // Nothing of the body arrives: the head announces one byte and
             // the connection closes.
-            res.set_content_provider(1, "text/plain",
-                                     [](std::size_t, std::size_t, httplib::DataSink &) { return false; });
+            res.set_content_provider(
+                1, "text/plain", [](std::size_t, std::size_t, httplib::DataSink &) { return false; });
             return httplib::Server::HandlerResponse::Handled;
         }
         return httplib::Server::HandlerResponse::Unhandled;
@@ -217,11 +215,11 @@ void SandboxServer::install(httplib::Server &server, SandboxRequest::Port port, 
     server.Put(".*", handler);
     if (!m_options.quiet) {
         server.set_logger([](const httplib::Request &req, const httplib::Response &res) {
-            const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now()
-                                                                                  - t_requestStart)
+            const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                std::chrono::steady_clock::now() - t_requestStart)
                                 .count();
             std::fprintf(stderr, "%s %s %d %lldms\n", req.method.c_str(), loggable(req.path).c_str(), res.status,
-                         static_cast<long long>(ms));
+                static_cast<long long>(ms));
         });
     }
 }

@@ -28,8 +28,8 @@ public:
         int port = 8470; // the API port; the plain port is port + 1; 0: both ephemeral
         bool tls = false;
         std::string seed = "default"; // default | small | empty | a JSON file
-        bool faults = false;          // serve the fault control endpoint
-        bool quiet = false;           // no request log
+        bool faults = false; // serve the fault control endpoint
+        bool quiet = false; // no request log
         std::string consumerKey = "quillpost-sandbox-key";
         std::string consumerSecret = "quillpost-sandbox-secret";
         std::int64_t anchor = 0; // seed dates end here; 0: now

@@ -52,21 +52,20 @@ CREATE TABLE IF NOT EXISTS access_tokens (token TEXT PRIMARY KEY, secret TEXT NO
   consumer_key TEXT NOT NULL, user_id INTEGER NOT NULL);
 )SQL";
 
-const char *const kStatusColumns =
-    "s.id, s.user_id, s.text, s.created_at, s.source, s.reply_status, s.reply_user, s.reply_name, s.lat, s.lon";
+const char *const kStatusColumns
+    = "s.id, s.user_id, s.text, s.created_at, s.source, s.reply_status, s.reply_user, s.reply_name, s.lat, s.lon";
 
-const char *const kUserColumns =
-    "u.id, u.screen_name, u.name, u.location, u.description, u.url, u.created_at, u.protected, "
-    "u.geo_enabled, u.utc_offset, u.time_zone, "
-    "(SELECT COUNT(*) FROM follows WHERE followee_id = u.id), "
-    "(SELECT COUNT(*) FROM follows WHERE follower_id = u.id), "
-    "(SELECT COUNT(*) FROM statuses WHERE user_id = u.id), "
-    "(SELECT COUNT(*) FROM favorites WHERE user_id = u.id)";
+const char *const kUserColumns
+    = "u.id, u.screen_name, u.name, u.location, u.description, u.url, u.created_at, u.protected, "
+      "u.geo_enabled, u.utc_offset, u.time_zone, "
+      "(SELECT COUNT(*) FROM follows WHERE followee_id = u.id), "
+      "(SELECT COUNT(*) FROM follows WHERE follower_id = u.id), "
+      "(SELECT COUNT(*) FROM statuses WHERE user_id = u.id), "
+      "(SELECT COUNT(*) FROM favorites WHERE user_id = u.id)";
 
-const char *const kListColumns =
-    "l.id, l.owner_id, l.name, l.slug, l.mode, l.description, l.created_at, "
-    "(SELECT COUNT(*) FROM list_members WHERE list_id = l.id), "
-    "(SELECT COUNT(*) FROM list_subscribers WHERE list_id = l.id)";
+const char *const kListColumns = "l.id, l.owner_id, l.name, l.slug, l.mode, l.description, l.created_at, "
+                                 "(SELECT COUNT(*) FROM list_members WHERE list_id = l.id), "
+                                 "(SELECT COUNT(*) FROM list_subscribers WHERE list_id = l.id)";
 
 } // namespace
 
@@ -160,8 +159,9 @@ bool SandboxStore::open(const std::string &path, std::string *error)
 {
     std::lock_guard lock(m_mutex);
     close();
-    if (sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
-                        nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(
+            path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr)
+        != SQLITE_OK) {
         if (error)
             *error = m_db ? sqlite3_errmsg(m_db) : "cannot open database";
         close();
@@ -234,9 +234,10 @@ std::int64_t SandboxStore::insertUser(const UserRow &user, const std::string &pa
 {
     std::lock_guard lock(m_mutex);
     const std::int64_t id = user.id > 0 ? user.id : nextId("users", kUserIdBase);
-    Statement s(m_db, "INSERT INTO users (id, screen_name, name, location, description, url, created_at, protected, "
-                      "geo_enabled, utc_offset, time_zone, password_hash) VALUES (:id, :sn, :name, :loc, :desc, "
-                      ":url, :created, :prot, :geo, :utc, :tz, :pw)");
+    Statement s(m_db,
+        "INSERT INTO users (id, screen_name, name, location, description, url, created_at, protected, "
+        "geo_enabled, utc_offset, time_zone, password_hash) VALUES (:id, :sn, :name, :loc, :desc, "
+        ":url, :created, :prot, :geo, :utc, :tz, :pw)");
     s.bind(":id", id).bind(":sn", user.screenName).bind(":name", user.name).bind(":loc", user.location);
     s.bind(":desc", user.description).bind(":url", user.url).bind(":created", user.createdAt);
     s.bind(":prot", std::int64_t(user.isProtected)).bind(":geo", std::int64_t(user.geoEnabled));
@@ -295,8 +296,9 @@ std::string SandboxStore::passwordHash(std::int64_t userId)
 void SandboxStore::updateUser(const UserRow &user)
 {
     std::lock_guard lock(m_mutex);
-    Statement s(m_db, "UPDATE users SET name = :name, location = :loc, description = :desc, url = :url "
-                      "WHERE id = :id");
+    Statement s(m_db,
+        "UPDATE users SET name = :name, location = :loc, description = :desc, url = :url "
+        "WHERE id = :id");
     s.bind(":name", user.name).bind(":loc", user.location).bind(":desc", user.description);
     s.bind(":url", user.url).bind(":id", user.id);
     s.step();
@@ -324,8 +326,9 @@ std::int64_t SandboxStore::insertStatus(const StatusRow &status)
 {
     std::lock_guard lock(m_mutex);
     const std::int64_t id = status.id > 0 ? status.id : nextId("statuses", kStatusIdBase);
-    Statement s(m_db, "INSERT INTO statuses (id, user_id, text, created_at, source, reply_status, reply_user, "
-                      "reply_name, lat, lon) VALUES (:id, :user, :text, :created, :source, :rs, :ru, :rn, :lat, :lon)");
+    Statement s(m_db,
+        "INSERT INTO statuses (id, user_id, text, created_at, source, reply_status, reply_user, "
+        "reply_name, lat, lon) VALUES (:id, :user, :text, :created, :source, :rs, :ru, :rn, :lat, :lon)");
     s.bind(":id", id).bind(":user", status.userId).bind(":text", status.text).bind(":created", status.createdAt);
     s.bind(":source", status.source).bind(":rs", status.inReplyToStatusId).bind(":ru", status.inReplyToUserId);
     s.bind(":rn", status.inReplyToScreenName);
@@ -343,12 +346,13 @@ void SandboxStore::recordMentions(std::int64_t statusId, const std::string &text
             continue;
         std::size_t end = i + 1;
         while (end < text.size() && end - i <= 20
-               && (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '_'))
+            && (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '_'))
             ++end;
         if (end == i + 1)
             continue;
-        Statement s(m_db, "INSERT OR IGNORE INTO mentions (status_id, user_id) "
-                          "SELECT :status, id FROM users WHERE screen_name = :name");
+        Statement s(m_db,
+            "INSERT OR IGNORE INTO mentions (status_id, user_id) "
+            "SELECT :status, id FROM users WHERE screen_name = :name");
         s.bind(":status", statusId).bind(":name", text.substr(i + 1, end - i - 1));
         s.step();
         i = end - 1;
@@ -392,7 +396,8 @@ std::optional<StatusRow> SandboxStore::statusById(std::int64_t id)
 bool SandboxStore::deleteStatus(std::int64_t id)
 {
     std::lock_guard lock(m_mutex);
-    for (const char *sql : {"DELETE FROM mentions WHERE status_id = :id", "DELETE FROM favorites WHERE status_id = :id"}) {
+    for (const char *sql :
+        {"DELETE FROM mentions WHERE status_id = :id", "DELETE FROM favorites WHERE status_id = :id"}) {
         Statement s(m_db, sql);
         s.bind(":id", id);
         s.step();
@@ -406,8 +411,9 @@ bool SandboxStore::deleteStatus(std::int64_t id)
 std::optional<StatusRow> SandboxStore::latestStatus(std::int64_t userId)
 {
     std::lock_guard lock(m_mutex);
-    Statement s(m_db, std::string("SELECT ") + kStatusColumns
-                          + " FROM statuses s WHERE s.user_id = :user ORDER BY s.id DESC LIMIT 1");
+    Statement s(m_db,
+        std::string("SELECT ") + kStatusColumns
+            + " FROM statuses s WHERE s.user_id = :user ORDER BY s.id DESC LIMIT 1");
     s.bind(":user", userId);
     auto rows = readStatuses(s);
     if (rows.empty())
@@ -415,8 +421,8 @@ std::optional<StatusRow> SandboxStore::latestStatus(std::int64_t userId)
     return rows.front();
 }
 
-std::vector<StatusRow> SandboxStore::timeline(Timeline kind, std::int64_t subjectId, std::int64_t viewerId,
-                                              const PageQuery &page)
+std::vector<StatusRow> SandboxStore::timeline(
+    Timeline kind, std::int64_t subjectId, std::int64_t viewerId, const PageQuery &page)
 {
     std::lock_guard lock(m_mutex);
     std::string from = " FROM statuses s";
@@ -459,8 +465,9 @@ std::vector<StatusRow> SandboxStore::timeline(Timeline kind, std::int64_t subjec
 std::vector<StatusRow> SandboxStore::recentStatuses(int limit, std::int64_t sinceId)
 {
     std::lock_guard lock(m_mutex);
-    Statement s(m_db, std::string("SELECT ") + kStatusColumns
-                          + " FROM statuses s WHERE s.id > :since ORDER BY s.id DESC LIMIT :limit");
+    Statement s(m_db,
+        std::string("SELECT ") + kStatusColumns
+            + " FROM statuses s WHERE s.id > :since ORDER BY s.id DESC LIMIT :limit");
     s.bind(":since", sinceId).bind(":limit", std::int64_t(limit));
     return readStatuses(s);
 }
@@ -512,8 +519,8 @@ SandboxStore::CursorPage SandboxStore::followers(std::int64_t userId, std::int64
 
 // Cursors are positions in the relation table: a positive cursor continues
 // below that position (older relations), a negative one goes back above it.
-SandboxStore::CursorPage SandboxStore::relationPage(bool followersOf, std::int64_t userId, std::int64_t cursor,
-                                                    int pageSize)
+SandboxStore::CursorPage SandboxStore::relationPage(
+    bool followersOf, std::int64_t userId, std::int64_t cursor, int pageSize)
 {
     std::lock_guard lock(m_mutex);
     const char *idColumn = followersOf ? "follower_id" : "followee_id";
@@ -588,8 +595,9 @@ std::int64_t SandboxStore::insertMessage(const MessageRow &message)
 {
     std::lock_guard lock(m_mutex);
     const std::int64_t id = message.id > 0 ? message.id : nextId("messages", kMessageIdBase);
-    Statement s(m_db, "INSERT INTO messages (id, sender_id, recipient_id, text, created_at) "
-                      "VALUES (:id, :from, :to, :text, :created)");
+    Statement s(m_db,
+        "INSERT INTO messages (id, sender_id, recipient_id, text, created_at) "
+        "VALUES (:id, :from, :to, :text, :created)");
     s.bind(":id", id).bind(":from", message.senderId).bind(":to", message.recipientId);
     s.bind(":text", message.text).bind(":created", message.createdAt);
     s.step();
@@ -599,10 +607,11 @@ std::int64_t SandboxStore::insertMessage(const MessageRow &message)
 std::vector<MessageRow> SandboxStore::messages(bool sent, std::int64_t userId, const PageQuery &page)
 {
     std::lock_guard lock(m_mutex);
-    Statement s(m_db, std::string("SELECT id, sender_id, recipient_id, text, created_at FROM messages WHERE ")
-                          + (sent ? "sender_id" : "recipient_id")
-                          + " = :user AND (:since <= 0 OR id > :since) AND (:max <= 0 OR id <= :max)"
-                            " ORDER BY id DESC LIMIT :limit OFFSET :offset");
+    Statement s(m_db,
+        std::string("SELECT id, sender_id, recipient_id, text, created_at FROM messages WHERE ")
+            + (sent ? "sender_id" : "recipient_id")
+            + " = :user AND (:since <= 0 OR id > :since) AND (:max <= 0 OR id <= :max)"
+              " ORDER BY id DESC LIMIT :limit OFFSET :offset");
     s.bind(":user", userId).bind(":since", page.sinceId).bind(":max", page.maxId);
     s.bind(":limit", std::int64_t(page.count)).bind(":offset", std::int64_t(page.page - 1) * page.count);
     std::vector<MessageRow> rows;
@@ -631,8 +640,9 @@ std::int64_t SandboxStore::insertList(const ListRow &list)
 {
     std::lock_guard lock(m_mutex);
     const std::int64_t id = list.id > 0 ? list.id : nextId("lists", kListIdBase);
-    Statement s(m_db, "INSERT INTO lists (id, owner_id, name, slug, mode, description, created_at) "
-                      "VALUES (:id, :owner, :name, :slug, :mode, :desc, :created)");
+    Statement s(m_db,
+        "INSERT INTO lists (id, owner_id, name, slug, mode, description, created_at) "
+        "VALUES (:id, :owner, :name, :slug, :mode, :desc, :created)");
     s.bind(":id", id).bind(":owner", list.ownerId).bind(":name", list.name);
     s.bind(":slug", list.slug.empty() ? slugFor(list.name) : list.slug).bind(":mode", list.mode);
     s.bind(":desc", list.description).bind(":created", list.createdAt);
@@ -673,7 +683,8 @@ std::optional<ListRow> SandboxStore::listById(std::int64_t id)
 std::optional<ListRow> SandboxStore::listBySlug(std::int64_t ownerId, const std::string &slug)
 {
     std::lock_guard lock(m_mutex);
-    Statement s(m_db, std::string("SELECT ") + kListColumns + " FROM lists l WHERE l.owner_id = :owner AND l.slug = :slug");
+    Statement s(
+        m_db, std::string("SELECT ") + kListColumns + " FROM lists l WHERE l.owner_id = :owner AND l.slug = :slug");
     s.bind(":owner", ownerId).bind(":slug", slug);
     auto rows = readLists(s);
     if (rows.empty())
@@ -692,9 +703,10 @@ std::vector<ListRow> SandboxStore::listsOf(std::int64_t ownerId)
 std::vector<ListRow> SandboxStore::subscriptionsOf(std::int64_t userId)
 {
     std::lock_guard lock(m_mutex);
-    Statement s(m_db, std::string("SELECT ") + kListColumns
-                          + " FROM lists l JOIN list_subscribers ls ON ls.list_id = l.id WHERE ls.user_id = :user"
-                            " ORDER BY ls.rowid");
+    Statement s(m_db,
+        std::string("SELECT ") + kListColumns
+            + " FROM lists l JOIN list_subscribers ls ON ls.list_id = l.id WHERE ls.user_id = :user"
+              " ORDER BY ls.rowid");
     s.bind(":user", userId);
     return readLists(s);
 }
@@ -702,8 +714,8 @@ std::vector<ListRow> SandboxStore::subscriptionsOf(std::int64_t userId)
 bool SandboxStore::deleteList(std::int64_t id)
 {
     std::lock_guard lock(m_mutex);
-    for (const char *sql : {"DELETE FROM list_members WHERE list_id = :id",
-                            "DELETE FROM list_subscribers WHERE list_id = :id"}) {
+    for (const char *sql :
+        {"DELETE FROM list_members WHERE list_id = :id", "DELETE FROM list_subscribers WHERE list_id = :id"}) {
         Statement s(m_db, sql);
         s.bind(":id", id);
         s.step();
@@ -770,8 +782,9 @@ std::string SandboxStore::consumerName(const std::string &key)
 void SandboxStore::insertRequestToken(const RequestTokenRow &t)
 {
     std::lock_guard lock(m_mutex);
-    Statement s(m_db, "INSERT INTO request_tokens (token, secret, consumer_key, verifier, user_id, denied, created_at) "
-                      "VALUES (:t, :s, :c, :v, :u, :d, :at)");
+    Statement s(m_db,
+        "INSERT INTO request_tokens (token, secret, consumer_key, verifier, user_id, denied, created_at) "
+        "VALUES (:t, :s, :c, :v, :u, :d, :at)");
     s.bind(":t", t.token).bind(":s", t.secret).bind(":c", t.consumerKey).bind(":v", t.verifier);
     s.bind(":u", t.userId).bind(":d", std::int64_t(t.denied)).bind(":at", t.createdAt);
     s.step();
@@ -780,8 +793,9 @@ void SandboxStore::insertRequestToken(const RequestTokenRow &t)
 std::optional<RequestTokenRow> SandboxStore::requestToken(const std::string &token)
 {
     std::lock_guard lock(m_mutex);
-    Statement s(m_db, "SELECT token, secret, consumer_key, verifier, user_id, denied, created_at "
-                      "FROM request_tokens WHERE token = :t");
+    Statement s(m_db,
+        "SELECT token, secret, consumer_key, verifier, user_id, denied, created_at "
+        "FROM request_tokens WHERE token = :t");
     s.bind(":t", token);
     if (!s.step())
         return std::nullopt;
@@ -833,8 +847,9 @@ std::optional<AccessTokenRow> SandboxStore::accessToken(const std::string &token
 std::optional<AccessTokenRow> SandboxStore::accessTokenFor(std::int64_t userId, const std::string &consumerKey)
 {
     std::lock_guard lock(m_mutex);
-    Statement s(m_db, "SELECT token, secret, consumer_key, user_id FROM access_tokens "
-                      "WHERE user_id = :u AND consumer_key = :c LIMIT 1");
+    Statement s(m_db,
+        "SELECT token, secret, consumer_key, user_id FROM access_tokens "
+        "WHERE user_id = :u AND consumer_key = :c LIMIT 1");
     s.bind(":u", userId).bind(":c", consumerKey);
     if (!s.step())
         return std::nullopt;

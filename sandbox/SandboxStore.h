@@ -53,8 +53,8 @@ public:
     std::optional<StatusRow> statusById(std::int64_t id);
     bool deleteStatus(std::int64_t id);
     std::optional<StatusRow> latestStatus(std::int64_t userId);
-    std::vector<StatusRow> timeline(Timeline kind, std::int64_t subjectId, std::int64_t viewerId,
-                                    const PageQuery &page);
+    std::vector<StatusRow> timeline(
+        Timeline kind, std::int64_t subjectId, std::int64_t viewerId, const PageQuery &page);
     // Newest first, at most limit, optionally only ids above sinceId.
     std::vector<StatusRow> recentStatuses(int limit, std::int64_t sinceId = 0);
 

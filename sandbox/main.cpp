@@ -16,12 +16,12 @@ namespace {
 void usage()
 {
     std::fprintf(stderr,
-                 "usage: quillpost-sandbox --data DIR [--port N] [--tls] [--seed default|small|empty|FILE]\n"
-                 "                         [--faults] [--quiet] [--print-config]\n"
-                 "                         [--consumer-key KEY] [--consumer-secret SECRET]\n"
-                 "Listens on 127.0.0.1: the API on port N (default 8470), search, pictures and the\n"
-                 "home page on N+1. --print-config writes the client configuration and exits.\n"
-                 "Demo account: alice / wonderland.\n");
+        "usage: quillpost-sandbox --data DIR [--port N] [--tls] [--seed default|small|empty|FILE]\n"
+        "                         [--faults] [--quiet] [--print-config]\n"
+        "                         [--consumer-key KEY] [--consumer-secret SECRET]\n"
+        "Listens on 127.0.0.1: the API on port N (default 8470), search, pictures and the\n"
+        "home page on N+1. --print-config writes the client configuration and exits.\n"
+        "Demo account: alice / wonderland.\n");
 }
 
 bool parsePort(const char *text, int &port)

@@ -7,14 +7,11 @@ ComposerServiceClient::ComposerServiceClient(ServiceClientDelegate *delegate, QO
 {
 }
 
-std::optional<ServiceClient::PreparedRequest>
-ComposerServiceClient::formRequest(const QString &method, const QString &path,
-                                   const ServiceParameters &, const QString &body,
-                                   ServiceRequestType) const
+std::optional<ServiceClient::PreparedRequest> ComposerServiceClient::formRequest(const QString &method,
+    const QString &path, const ServiceParameters &, const QString &body, ServiceRequestType) const
 {
     // Messages and profile changes go over the secure scheme like the rest.
-    const auto url = urlFromText(
-        QStringLiteral("%1://%2/%3").arg(apiScheme(), AppConfig::current().apiHost, path));
+    const auto url = urlFromText(QStringLiteral("%1://%2/%3").arg(apiScheme(), AppConfig::current().apiHost, path));
     if (!url)
         return std::nullopt;
     const QByteArray verb = methodOrGet(method);

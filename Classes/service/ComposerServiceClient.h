@@ -15,7 +15,5 @@ public:
 
 protected:
     std::optional<PreparedRequest> formRequest(const QString &method, const QString &path,
-                                               const ServiceParameters &queryParameters,
-                                               const QString &body,
-                                               ServiceRequestType requestType) const override;
+        const ServiceParameters &queryParameters, const QString &body, ServiceRequestType requestType) const override;
 };

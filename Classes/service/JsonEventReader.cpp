@@ -73,8 +73,17 @@ int onEndArray(void *context)
 // With a number callback set, yajl hands every number over as text and never
 // calls the integer and double callbacks.
 const yajl_callbacks callbacks = {
-    onNull, onBoolean, nullptr, nullptr, onNumber, onString,
-    onStartMap, onMapKey, onEndMap, onStartArray, onEndArray,
+    onNull,
+    onBoolean,
+    nullptr,
+    nullptr,
+    onNumber,
+    onString,
+    onStartMap,
+    onMapKey,
+    onEndMap,
+    onStartArray,
+    onEndArray,
 };
 
 } // namespace

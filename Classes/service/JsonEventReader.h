@@ -16,7 +16,7 @@ class JsonEventReader
 public:
     struct Outcome
     {
-        int status = 0;  // the reader's status: 0 read so far, 2 syntax error
+        int status = 0; // the reader's status: 0 read so far, 2 syntax error
         QString message; // the reader's message for a syntax error
         bool failed() const { return status != 0; }
     };

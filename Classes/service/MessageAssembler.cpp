@@ -2,7 +2,10 @@
 
 #include "RecordKeys.h"
 
-MessageAssembler::MessageAssembler(ServiceRequestType requestType) : RecordAssembler(requestType) {}
+MessageAssembler::MessageAssembler(ServiceRequestType requestType)
+    : RecordAssembler(requestType)
+{
+}
 
 void MessageAssembler::startDictionaryWithKey(const QString &key)
 {

@@ -41,8 +41,8 @@ OAuthSignInDelegate *OAuthServiceClient::signInDelegate() const
 
 OAuthConsumer OAuthServiceClient::consumer() const
 {
-    Q_ASSERT_X(!m_consumerKey.isEmpty() && !m_consumerSecret.isEmpty(),
-               "OAuthServiceClient::consumer", "consumer key and secret must be set");
+    Q_ASSERT_X(!m_consumerKey.isEmpty() && !m_consumerSecret.isEmpty(), "OAuthServiceClient::consumer",
+        "consumer key and secret must be set");
     return OAuthConsumer{m_consumerKey, m_consumerSecret};
 }
 
@@ -55,10 +55,8 @@ void OAuthServiceClient::setPin(const QString &pin)
     }
 }
 
-ServiceClient::PreparedRequest OAuthServiceClient::signedRequest(const QUrl &url,
-                                                                 const QByteArray &method,
-                                                                 const QByteArray &body,
-                                                                 bool hasBody) const
+ServiceClient::PreparedRequest OAuthServiceClient::signedRequest(
+    const QUrl &url, const QByteArray &method, const QByteArray &body, bool hasBody) const
 {
     PreparedRequest prepared;
     prepared.request = baseRequest(url);
@@ -66,19 +64,14 @@ ServiceClient::PreparedRequest OAuthServiceClient::signedRequest(const QUrl &url
     prepared.body = body;
     prepared.hasBody = hasBody;
     if (hasBody)
-        prepared.request.setHeader(QNetworkRequest::ContentTypeHeader,
-                                   QByteArray("application/x-www-form-urlencoded"));
-    prepared.request.setRawHeader(
-        "Authorization",
-        OAuthSigner::authorizationHeader(method, url, hasBody ? body : QByteArray(), consumer(),
-                                         m_accessToken));
+        prepared.request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/x-www-form-urlencoded"));
+    prepared.request.setRawHeader("Authorization",
+        OAuthSigner::authorizationHeader(method, url, hasBody ? body : QByteArray(), consumer(), m_accessToken));
     return prepared;
 }
 
-std::optional<ServiceClient::PreparedRequest>
-OAuthServiceClient::formRequest(const QString &method, const QString &path,
-                                const ServiceParameters &queryParameters, const QString &body,
-                                ServiceRequestType) const
+std::optional<ServiceClient::PreparedRequest> OAuthServiceClient::formRequest(const QString &method,
+    const QString &path, const ServiceParameters &queryParameters, const QString &body, ServiceRequestType) const
 {
     const QString fullPath = QueryString::build(path, queryParameters, true);
     const auto url = urlFromText(QStringLiteral("%1://%2/%3").arg(apiScheme(), APIDomain(), fullPath));
@@ -92,15 +85,13 @@ OAuthServiceClient::formRequest(const QString &method, const QString &path,
 // ---------------------------------------------------------------------------
 // Token steps
 
-std::optional<OAuthServiceClient::TokenReply>
-OAuthServiceClient::fetchToken(const QUrl &url, const OAuthToken &token,
-                               const ServiceParameters &extra)
+std::optional<OAuthServiceClient::TokenReply> OAuthServiceClient::fetchToken(
+    const QUrl &url, const OAuthToken &token, const ServiceParameters &extra)
 {
     QNetworkRequest request = baseRequest(url);
-    request.setHeader(QNetworkRequest::ContentTypeHeader,
-                      QByteArray("application/x-www-form-urlencoded"));
-    request.setRawHeader("Authorization", OAuthSigner::authorizationHeader(
-                                              "POST", url, QByteArray(), consumer(), token, extra));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/x-www-form-urlencoded"));
+    request.setRawHeader(
+        "Authorization", OAuthSigner::authorizationHeader("POST", url, QByteArray(), consumer(), token, extra));
 
     QPointer<OAuthServiceClient> guard(this);
     QPointer<QNetworkReply> reply = network()->post(request, QByteArray());
@@ -140,8 +131,8 @@ OAuthServiceClient::fetchToken(const QUrl &url, const OAuthToken &token,
 void OAuthServiceClient::requestRequestToken()
 {
     // "oob": the service shows the PIN instead of calling back.
-    const auto reply = fetchToken(m_requestTokenURL, OAuthToken(),
-                                  {{QStringLiteral("oauth_callback"), QStringLiteral("oob")}});
+    const auto reply
+        = fetchToken(m_requestTokenURL, OAuthToken(), {{QStringLiteral("oauth_callback"), QStringLiteral("oob")}});
     if (!reply || reply->status >= 400 || reply->body.isEmpty())
         return;
     m_requestToken = OAuthToken::fromHttpBody(QString::fromUtf8(reply->body));

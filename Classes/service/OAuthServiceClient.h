@@ -63,14 +63,12 @@ public:
 
 protected:
     std::optional<PreparedRequest> formRequest(const QString &method, const QString &path,
-                                               const ServiceParameters &queryParameters,
-                                               const QString &body,
-                                               ServiceRequestType requestType) const override;
+        const ServiceParameters &queryParameters, const QString &body, ServiceRequestType requestType) const override;
 
     // Adds the time-out and the signature to a request whose URL and body
     // are final.
-    PreparedRequest signedRequest(const QUrl &url, const QByteArray &method, const QByteArray &body,
-                                  bool hasBody) const;
+    PreparedRequest signedRequest(
+        const QUrl &url, const QByteArray &method, const QByteArray &body, bool hasBody) const;
 
 private:
     struct TokenReply
@@ -80,8 +78,7 @@ private:
     };
     // Sends a signed POST for a token and waits for it. Nothing when the
     // transport failed (the owner has been told) or the client went away.
-    std::optional<TokenReply> fetchToken(const QUrl &url, const OAuthToken &token,
-                                         const ServiceParameters &extra);
+    std::optional<TokenReply> fetchToken(const QUrl &url, const OAuthToken &token, const ServiceParameters &extra);
 
     OAuthSignInDelegate *m_signInDelegate = nullptr;
     QString m_consumerSecret;

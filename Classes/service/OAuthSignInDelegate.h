@@ -20,8 +20,7 @@ public:
     virtual void storeCachedTwitterOAuthData(const QString &data, const QString &username);
 
     // controller is the sign-in screen that finished.
-    virtual void OAuthTwitterControllerAuthenticatedWithUsername(QObject *controller,
-                                                                 const QString &username);
+    virtual void OAuthTwitterControllerAuthenticatedWithUsername(QObject *controller, const QString &username);
     virtual void OAuthTwitterControllerFailed(QObject *controller);
     virtual void OAuthTwitterControllerCanceled(QObject *controller);
 

@@ -13,8 +13,8 @@ namespace {
 
 bool isUnreserved(char c)
 {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
-           || c == '-' || c == '.' || c == '_' || c == '~';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.'
+        || c == '_' || c == '~';
 }
 
 } // namespace
@@ -30,7 +30,7 @@ QString OAuthSigner::baseStringUri(const QUrl &url)
     QString authority = url.host(QUrl::FullyEncoded).toLower();
     const int port = url.port();
     const bool defaultPort = port < 0 || (scheme == QLatin1String("http") && port == 80)
-                             || (scheme == QLatin1String("https") && port == 443);
+        || (scheme == QLatin1String("https") && port == 443);
     if (!defaultPort)
         authority += QLatin1Char(':') + QString::number(port);
     QString path = url.path(QUrl::FullyEncoded);
@@ -39,9 +39,8 @@ QString OAuthSigner::baseStringUri(const QUrl &url)
     return scheme + QStringLiteral("://") + authority + path;
 }
 
-QString OAuthSigner::signatureBaseString(const QByteArray &method, const QUrl &url,
-                                         const QByteArray &formBody,
-                                         const ServiceParameters &oauthParameters)
+QString OAuthSigner::signatureBaseString(
+    const QByteArray &method, const QUrl &url, const QByteArray &formBody, const ServiceParameters &oauthParameters)
 {
     ServiceParameters all = QueryString::parse(url.query(QUrl::FullyEncoded));
     all += QueryString::parse(QString::fromUtf8(formBody));
@@ -63,24 +62,19 @@ QString OAuthSigner::signatureBaseString(const QByteArray &method, const QUrl &u
             normalized += QLatin1Char('&');
         normalized += name + QLatin1Char('=') + value;
     }
-    return QString::fromLatin1(method.toUpper()) + QLatin1Char('&')
-           + percentEncode(baseStringUri(url)) + QLatin1Char('&') + percentEncode(normalized);
+    return QString::fromLatin1(method.toUpper()) + QLatin1Char('&') + percentEncode(baseStringUri(url))
+        + QLatin1Char('&') + percentEncode(normalized);
 }
 
-QString OAuthSigner::hmacSha1(const QString &baseString, const QString &consumerSecret,
-                              const QString &tokenSecret)
+QString OAuthSigner::hmacSha1(const QString &baseString, const QString &consumerSecret, const QString &tokenSecret)
 {
-    const QByteArray key = (percentEncode(consumerSecret) + QLatin1Char('&')
-                            + percentEncode(tokenSecret)).toLatin1();
-    return QString::fromLatin1(QMessageAuthenticationCode::hash(baseString.toUtf8(), key,
-                                                                QCryptographicHash::Sha1)
-                                   .toBase64());
+    const QByteArray key = (percentEncode(consumerSecret) + QLatin1Char('&') + percentEncode(tokenSecret)).toLatin1();
+    return QString::fromLatin1(
+        QMessageAuthenticationCode::hash(baseString.toUtf8(), key, QCryptographicHash::Sha1).toBase64());
 }
 
-ServiceParameters OAuthSigner::protocolParameters(const OAuthConsumer &consumer,
-                                                  const OAuthToken &token,
-                                                  const QString &nonce, qint64 timestamp,
-                                                  const ServiceParameters &extra)
+ServiceParameters OAuthSigner::protocolParameters(const OAuthConsumer &consumer, const OAuthToken &token,
+    const QString &nonce, qint64 timestamp, const ServiceParameters &extra)
 {
     ServiceParameters parameters = extra;
     parameters.append({QStringLiteral("oauth_consumer_key"), consumer.key});
@@ -96,26 +90,20 @@ ServiceParameters OAuthSigner::protocolParameters(const OAuthConsumer &consumer,
     return parameters;
 }
 
-QByteArray OAuthSigner::authorizationHeader(const QByteArray &method, const QUrl &url,
-                                            const QByteArray &formBody,
-                                            const OAuthConsumer &consumer,
-                                            const OAuthToken &token,
-                                            const ServiceParameters &extra)
+QByteArray OAuthSigner::authorizationHeader(const QByteArray &method, const QUrl &url, const QByteArray &formBody,
+    const OAuthConsumer &consumer, const OAuthToken &token, const ServiceParameters &extra)
 {
-    return authorizationHeader(method, url, formBody, consumer, token, makeNonce(),
-                               QDateTime::currentSecsSinceEpoch(), extra);
+    return authorizationHeader(
+        method, url, formBody, consumer, token, makeNonce(), QDateTime::currentSecsSinceEpoch(), extra);
 }
 
-QByteArray OAuthSigner::authorizationHeader(const QByteArray &method, const QUrl &url,
-                                            const QByteArray &formBody,
-                                            const OAuthConsumer &consumer,
-                                            const OAuthToken &token, const QString &nonce,
-                                            qint64 timestamp, const ServiceParameters &extra)
+QByteArray OAuthSigner::authorizationHeader(const QByteArray &method, const QUrl &url, const QByteArray &formBody,
+    const OAuthConsumer &consumer, const OAuthToken &token, const QString &nonce, qint64 timestamp,
+    const ServiceParameters &extra)
 {
     ServiceParameters parameters = protocolParameters(consumer, token, nonce, timestamp, extra);
     const QString base = signatureBaseString(method, url, formBody, parameters);
-    parameters.append({QStringLiteral("oauth_signature"),
-                       hmacSha1(base, consumer.secret, token.secret())});
+    parameters.append({QStringLiteral("oauth_signature"), hmacSha1(base, consumer.secret, token.secret())});
 
     QByteArray header = "OAuth ";
     bool first = true;

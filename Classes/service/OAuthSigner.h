@@ -31,37 +31,27 @@ public:
     // "METHOD&uri&params" with the query parameters of the URL, the pairs of
     // formBody (an application/x-www-form-urlencoded body, may be empty) and
     // the protocol parameters, sorted by encoded name, then encoded value.
-    static QString signatureBaseString(const QByteArray &method, const QUrl &url,
-                                       const QByteArray &formBody,
-                                       const ServiceParameters &oauthParameters);
+    static QString signatureBaseString(const QByteArray &method, const QUrl &url, const QByteArray &formBody,
+        const ServiceParameters &oauthParameters);
 
     // Base64 of HMAC-SHA1(base, encode(consumerSecret) & encode(tokenSecret)).
-    static QString hmacSha1(const QString &baseString, const QString &consumerSecret,
-                            const QString &tokenSecret);
+    static QString hmacSha1(const QString &baseString, const QString &consumerSecret, const QString &tokenSecret);
 
     // The protocol parameters of one request, sorted by name. The token and
     // verifier are left out when the token has no key or no PIN.
-    static ServiceParameters protocolParameters(const OAuthConsumer &consumer,
-                                                const OAuthToken &token,
-                                                const QString &nonce, qint64 timestamp,
-                                                const ServiceParameters &extra = {});
+    static ServiceParameters protocolParameters(const OAuthConsumer &consumer, const OAuthToken &token,
+        const QString &nonce, qint64 timestamp, const ServiceParameters &extra = {});
 
     // The value of the "Authorization" header for a request, with a fresh
     // nonce and the current time. extra adds protocol parameters such as
     // "oauth_callback".
-    static QByteArray authorizationHeader(const QByteArray &method, const QUrl &url,
-                                          const QByteArray &formBody,
-                                          const OAuthConsumer &consumer,
-                                          const OAuthToken &token,
-                                          const ServiceParameters &extra = {});
+    static QByteArray authorizationHeader(const QByteArray &method, const QUrl &url, const QByteArray &formBody,
+        const OAuthConsumer &consumer, const OAuthToken &token, const ServiceParameters &extra = {});
 
     // The same with the nonce and timestamp given.
-    static QByteArray authorizationHeader(const QByteArray &method, const QUrl &url,
-                                          const QByteArray &formBody,
-                                          const OAuthConsumer &consumer,
-                                          const OAuthToken &token, const QString &nonce,
-                                          qint64 timestamp,
-                                          const ServiceParameters &extra = {});
+    static QByteArray authorizationHeader(const QByteArray &method, const QUrl &url, const QByteArray &formBody,
+        const OAuthConsumer &consumer, const OAuthToken &token, const QString &nonce, qint64 timestamp,
+        const ServiceParameters &extra = {});
 
     static QString makeNonce();
 };

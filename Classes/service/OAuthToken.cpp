@@ -3,7 +3,9 @@
 #include "QueryString.h"
 
 OAuthToken::OAuthToken(const QString &key, const QString &secret, const QString &pin)
-    : m_key(key), m_secret(secret), m_pin(pin)
+    : m_key(key)
+    , m_secret(secret)
+    , m_pin(pin)
 {
 }
 

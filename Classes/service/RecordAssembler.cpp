@@ -2,7 +2,10 @@
 
 #include "RecordKeys.h"
 
-RecordAssembler::RecordAssembler(ServiceRequestType requestType) : m_requestType(requestType) {}
+RecordAssembler::RecordAssembler(ServiceRequestType requestType)
+    : m_requestType(requestType)
+{
+}
 
 RecordAssembler::~RecordAssembler() = default;
 

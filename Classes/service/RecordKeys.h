@@ -5,11 +5,11 @@
 // Keys that the assemblers test or add; made once, shared by every record.
 namespace RecordKeys {
 
-#define QUILLPOST_RECORD_KEY(function, text)                                                     \
-    inline const QString &function()                                                             \
-    {                                                                                            \
-        static const QString key = QStringLiteral(text);                                         \
-        return key;                                                                              \
+#define QUILLPOST_RECORD_KEY(function, text)                                                                           \
+    inline const QString &function()                                                                                   \
+    {                                                                                                                  \
+        static const QString key = QStringLiteral(text);                                                               \
+        return key;                                                                                                    \
     }
 
 QUILLPOST_RECORD_KEY(sourceApiRequestType, "source_api_request_type")

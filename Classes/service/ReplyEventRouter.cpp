@@ -24,7 +24,10 @@ constexpr size_t maxProbes = 8;
 
 } // namespace
 
-ReplyEventRouter::ReplyEventRouter(RecordAssembler &assembler) : m_assembler(assembler) {}
+ReplyEventRouter::ReplyEventRouter(RecordAssembler &assembler)
+    : m_assembler(assembler)
+{
+}
 
 void ReplyEventRouter::setKey(QByteArrayView key)
 {

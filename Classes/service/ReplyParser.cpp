@@ -34,8 +34,8 @@ std::unique_ptr<RecordAssembler> assemblerFor(ServiceResponseType responseType, 
     return nullptr;
 }
 
-QVariantList shortBodyRecords(const QByteArray &body, ServiceRequestType requestType,
-                              const RecordAssembler::RecordCallback &onRecord)
+QVariantList shortBodyRecords(
+    const QByteArray &body, ServiceRequestType requestType, const RecordAssembler::RecordCallback &onRecord)
 {
     const QString text = QString::fromUtf8(body);
     if (text == QLatin1String("[]"))
@@ -53,8 +53,8 @@ QVariantList shortBodyRecords(const QByteArray &body, ServiceRequestType request
 
 } // namespace
 
-ReplyParseResult parseReply(const QByteArray &body, ServiceRequestType requestType,
-                            ServiceResponseType responseType, const RecordAssembler::RecordCallback &onRecord)
+ReplyParseResult parseReply(const QByteArray &body, ServiceRequestType requestType, ServiceResponseType responseType,
+    const RecordAssembler::RecordCallback &onRecord)
 {
     ReplyParseResult result;
     const std::unique_ptr<RecordAssembler> assembler = assemblerFor(responseType, requestType);
@@ -72,8 +72,8 @@ ReplyParseResult parseReply(const QByteArray &body, ServiceRequestType requestTy
         return result;
     const JsonEventReader::Outcome outcome = reader.read(body);
     if (outcome.failed()) {
-        result.failure = ServiceError{QStringLiteral("YAJL"), outcome.status,
-                                      {{QStringLiteral("errorMessage"), outcome.message}}};
+        result.failure
+            = ServiceError{QStringLiteral("YAJL"), outcome.status, {{QStringLiteral("errorMessage"), outcome.message}}};
     }
     result.records = assembler->takeRecords();
     return result;

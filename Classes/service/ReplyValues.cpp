@@ -54,7 +54,10 @@ struct DateFields
 class DateScanner
 {
 public:
-    explicit DateScanner(QByteArrayView text) : m_text(text) {}
+    explicit DateScanner(QByteArrayView text)
+        : m_text(text)
+    {
+    }
 
     DateFields scan(const char *pattern)
     {
@@ -108,11 +111,10 @@ public:
     }
 
 private:
-    static constexpr const char *weekdayNames[] = {"sunday", "monday", "tuesday", "wednesday",
-                                                   "thursday", "friday", "saturday"};
-    static constexpr const char *monthNames[] = {"january", "february", "march", "april",
-                                                 "may", "june", "july", "august",
-                                                 "september", "october", "november", "december"};
+    static constexpr const char *weekdayNames[]
+        = {"sunday", "monday", "tuesday", "wednesday", "thursday", "friday", "saturday"};
+    static constexpr const char *monthNames[] = {"january", "february", "march", "april", "may", "june", "july",
+        "august", "september", "october", "november", "december"};
 
     bool atEnd() const { return m_pos >= m_text.size(); }
 
@@ -252,8 +254,7 @@ QByteArray decodeEntities(QByteArrayView text)
 
 qint64 dateSeconds(QByteArrayView text)
 {
-    const char *pattern = text.endsWith("+0000") ? "%a, %d %b %Y %H:%M:%S +0000"
-                                                 : "%a %b %d %H:%M:%S +0000 %Y";
+    const char *pattern = text.endsWith("+0000") ? "%a, %d %b %Y %H:%M:%S +0000" : "%a %b %d %H:%M:%S +0000 %Y";
     return DateScanner(text).scan(pattern).seconds();
 }
 

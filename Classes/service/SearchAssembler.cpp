@@ -1,6 +1,9 @@
 #include "SearchAssembler.h"
 
-SearchAssembler::SearchAssembler(ServiceRequestType requestType) : RecordAssembler(requestType) {}
+SearchAssembler::SearchAssembler(ServiceRequestType requestType)
+    : RecordAssembler(requestType)
+{
+}
 
 void SearchAssembler::startDictionaryWithKey(const QString &)
 {

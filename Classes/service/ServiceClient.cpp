@@ -19,7 +19,8 @@
 class ServiceDispatchScope
 {
 public:
-    explicit ServiceDispatchScope(ServiceClient *client) : m_client(client)
+    explicit ServiceDispatchScope(ServiceClient *client)
+        : m_client(client)
     {
         ++client->m_dispatchDepth;
     }
@@ -69,8 +70,8 @@ bool isPathSegment(const QString &value)
     if (value.isEmpty() || value == QLatin1String(".") || value == QLatin1String(".."))
         return false;
     for (const QChar c : value) {
-        if (c == QLatin1Char('/') || c == QLatin1Char('?') || c == QLatin1Char('#')
-            || c == QLatin1Char('%') || c == QLatin1Char('\\'))
+        if (c == QLatin1Char('/') || c == QLatin1Char('?') || c == QLatin1Char('#') || c == QLatin1Char('%')
+            || c == QLatin1Char('\\'))
             return false;
     }
     return true;
@@ -116,15 +117,15 @@ QString jsonPath(const QString &format)
 } // namespace
 
 ServiceClient::ServiceClient(ServiceClientDelegate *delegate, QObject *parent)
-    : QObject(parent),
-      m_delegate(delegate),
-      m_clientName(kClientName),
-      m_clientVersion(kClientVersion),
-      m_clientURL(AppConfig::current().homePage),
-      m_clientSourceToken(kClientName),
-      m_APIDomain(AppConfig::current().apiHost),
-      m_searchDomain(AppConfig::current().searchHost),
-      m_secureConnection(AppConfig::current().secure)
+    : QObject(parent)
+    , m_delegate(delegate)
+    , m_clientName(kClientName)
+    , m_clientVersion(kClientVersion)
+    , m_clientURL(AppConfig::current().homePage)
+    , m_clientSourceToken(kClientName)
+    , m_APIDomain(AppConfig::current().apiHost)
+    , m_searchDomain(AppConfig::current().searchHost)
+    , m_secureConnection(AppConfig::current().secure)
 {
 }
 
@@ -164,8 +165,7 @@ void ServiceClient::setSearchDomain(const QString &domain)
     m_searchDomain = domain.isEmpty() ? AppConfig::current().searchHost : domain;
 }
 
-void ServiceClient::setClientName(const QString &name, const QString &version, const QString &url,
-                                  const QString &token)
+void ServiceClient::setClientName(const QString &name, const QString &version, const QString &url, const QString &token)
 {
     m_clientName = name;
     m_clientVersion = version;
@@ -213,8 +213,7 @@ void ServiceClient::dispose(ServiceConnection *connection)
     }
 }
 
-bool ServiceClient::isRegistered(const ServiceConnection *connection,
-                                 const QString &identifier) const
+bool ServiceClient::isRegistered(const ServiceConnection *connection, const QString &identifier) const
 {
     return m_connections.value(identifier) == connection;
 }
@@ -241,8 +240,7 @@ void ServiceClient::onHeadReceived(ServiceConnection *connection, int status)
 
     if (status >= 400) {
         if (m_delegate)
-            m_delegate->requestFailed(identifier,
-                                      ServiceError{QStringLiteral("HTTP"), status, {}});
+            m_delegate->requestFailed(identifier, ServiceError{QStringLiteral("HTTP"), status, {}});
     } else {
         // 304: nothing newer; the reply counts as parsed with no records.
         if (m_delegate)
@@ -273,8 +271,8 @@ void ServiceClient::onCompleted(ServiceConnection *connection)
                 m_delegate->receivedObject(record, identifier);
         };
     }
-    const ReplyParseResult result = parseReply(connection->data(), connection->requestType(),
-                                               connection->responseType(), onRecord);
+    const ReplyParseResult result
+        = parseReply(connection->data(), connection->requestType(), connection->responseType(), onRecord);
     if (!stillOpen())
         return;
     if (result.failure && m_delegate)
@@ -299,8 +297,8 @@ void ServiceClient::onFailed(ServiceConnection *connection, const ServiceError &
         endConnection(connection, identifier);
 }
 
-void ServiceClient::deliverRecords(ServiceResponseType responseType, const QVariantList &records,
-                                   const QString &identifier)
+void ServiceClient::deliverRecords(
+    ServiceResponseType responseType, const QVariantList &records, const QString &identifier)
 {
     if (!m_delegate)
         return;
@@ -342,8 +340,7 @@ QByteArray ServiceClient::methodOrGet(const QString &method)
 QNetworkRequest ServiceClient::baseRequest(const QUrl &url) const
 {
     QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
-                         QNetworkRequest::AlwaysNetwork);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
@@ -366,10 +363,8 @@ QByteArray ServiceClient::postBody(const QString &body, bool withSource) const
     return text.toUtf8();
 }
 
-std::optional<ServiceClient::PreparedRequest>
-ServiceClient::formRequest(const QString &method, const QString &path,
-                           const ServiceParameters &queryParameters, const QString &body,
-                           ServiceRequestType requestType) const
+std::optional<ServiceClient::PreparedRequest> ServiceClient::formRequest(const QString &method, const QString &path,
+    const ServiceParameters &queryParameters, const QString &body, ServiceRequestType requestType) const
 {
     const QString fullPath = QueryString::build(path, queryParameters, true);
     const bool toSearchHost = requestType == RequestSearch || requestType == RequestTrends;
@@ -390,23 +385,20 @@ ServiceClient::formRequest(const QString &method, const QString &path,
     if (prepared.method == "POST") {
         prepared.body = postBody(body, true);
         prepared.hasBody = true;
-        prepared.request.setHeader(QNetworkRequest::ContentTypeHeader,
-                                   QByteArray("application/x-www-form-urlencoded"));
+        prepared.request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/x-www-form-urlencoded"));
     }
     return prepared;
 }
 
 QString ServiceClient::sendRequestWithMethod(const QString &method, const QString &path,
-                                             const ServiceParameters &queryParameters,
-                                             const QString &body, ServiceRequestType requestType,
-                                             ServiceResponseType responseType)
+    const ServiceParameters &queryParameters, const QString &body, ServiceRequestType requestType,
+    ServiceResponseType responseType)
 {
     const auto prepared = formRequest(method, path, queryParameters, body, requestType);
     if (!prepared)
         return QString();
-    auto *connection = new ServiceConnection(network(), prepared->request, prepared->method,
-                                             prepared->body, prepared->hasBody, requestType,
-                                             responseType, this);
+    auto *connection = new ServiceConnection(network(), prepared->request, prepared->method, prepared->body,
+        prepared->hasBody, requestType, responseType, this);
     connect(connection, &ServiceConnection::headReceived, this, &ServiceClient::onHeadReceived);
     connect(connection, &ServiceConnection::completed, this, &ServiceClient::onCompleted);
     connect(connection, &ServiceConnection::failed, this, &ServiceClient::onFailed);
@@ -419,16 +411,14 @@ QString ServiceClient::sendRequestWithMethod(const QString &method, const QStrin
 
 QString ServiceClient::getPublicTimeline()
 {
-    return sendRequestWithMethod({}, jsonPath(QStringLiteral("1/statuses/public_timeline.%1")),
-                                 {}, {}, RequestPublicTimeline, ResponseStatuses);
+    return sendRequestWithMethod(
+        {}, jsonPath(QStringLiteral("1/statuses/public_timeline.%1")), {}, {}, RequestPublicTimeline, ResponseStatuses);
 }
 
-QString ServiceClient::getFollowedTimelineSinceID(qint64 sinceId, qint64 maxId, int page,
-                                                  int count)
+QString ServiceClient::getFollowedTimelineSinceID(qint64 sinceId, qint64 maxId, int page, int count)
 {
     return sendRequestWithMethod({}, jsonPath(QStringLiteral("1/statuses/friends_timeline.%1")),
-                                 timelineParameters(sinceId, maxId, page, count), {},
-                                 RequestFollowedTimeline, ResponseStatuses);
+        timelineParameters(sinceId, maxId, page, count), {}, RequestFollowedTimeline, ResponseStatuses);
 }
 
 QString ServiceClient::getFollowedTimelineSinceID(qint64 sinceId, int page, int count)
@@ -439,8 +429,7 @@ QString ServiceClient::getFollowedTimelineSinceID(qint64 sinceId, int page, int 
 QString ServiceClient::getRepliesSinceID(qint64 sinceId, qint64 maxId, int page, int count)
 {
     return sendRequestWithMethod({}, jsonPath(QStringLiteral("1/statuses/mentions.%1")),
-                                 timelineParameters(sinceId, maxId, page, count), {},
-                                 RequestMentions, ResponseStatuses);
+        timelineParameters(sinceId, maxId, page, count), {}, RequestMentions, ResponseStatuses);
 }
 
 QString ServiceClient::getRepliesSinceID(qint64 sinceId, int page, int count)
@@ -448,8 +437,7 @@ QString ServiceClient::getRepliesSinceID(qint64 sinceId, int page, int count)
     return getRepliesSinceID(sinceId, 0, page, count);
 }
 
-QString ServiceClient::getUserTimelineFor(const QString &user, qint64 sinceId, qint64 maxId,
-                                          int page, int count)
+QString ServiceClient::getUserTimelineFor(const QString &user, qint64 sinceId, qint64 maxId, int page, int count)
 {
     QString path;
     ServiceRequestType requestType = RequestOwnTimeline;
@@ -461,12 +449,11 @@ QString ServiceClient::getUserTimelineFor(const QString &user, qint64 sinceId, q
         path = QStringLiteral("1/statuses/user_timeline/%1.%2").arg(user, QStringLiteral("json"));
         requestType = RequestUserTimeline;
     }
-    return sendRequestWithMethod({}, path, timelineParameters(sinceId, maxId, page, count), {},
-                                 requestType, ResponseStatuses);
+    return sendRequestWithMethod(
+        {}, path, timelineParameters(sinceId, maxId, page, count), {}, requestType, ResponseStatuses);
 }
 
-QString ServiceClient::getUserTimelineFor(const QString &user, qint64 sinceId, int /*page*/,
-                                          int count)
+QString ServiceClient::getUserTimelineFor(const QString &user, qint64 sinceId, int /*page*/, int count)
 {
     return getUserTimelineFor(user, sinceId, 0, 0, count);
 }
@@ -491,8 +478,7 @@ QString ServiceClient::getFavoriteUpdatesFor(const QString &user, int page)
 QString ServiceClient::getUpdate(qint64 statusId)
 {
     return sendRequestWithMethod(
-        {}, QStringLiteral("1/statuses/show/%1.json").arg(statusId), {}, {}, RequestStatusShow,
-        ResponseStatus);
+        {}, QStringLiteral("1/statuses/show/%1.json").arg(statusId), {}, {}, RequestStatusShow, ResponseStatus);
 }
 
 QString ServiceClient::sendUpdate(const QString &text)
@@ -505,8 +491,7 @@ QString ServiceClient::sendUpdate(const QString &text, qint64 inReplyTo)
     return sendUpdate(text, inReplyTo, 0.0, 0.0);
 }
 
-QString ServiceClient::sendUpdate(const QString &text, qint64 inReplyTo, double latitude,
-                                  double longitude)
+QString ServiceClient::sendUpdate(const QString &text, qint64 inReplyTo, double latitude, double longitude)
 {
     if (text.isNull())
         return QString();
@@ -517,24 +502,22 @@ QString ServiceClient::sendUpdate(const QString &text, qint64 inReplyTo, double 
         parameters.append({QStringLiteral("lat"), QString::asprintf("%+.6f", latitude)});
     if (longitude != 0.0)
         parameters.append({QStringLiteral("long"), QString::asprintf("%+.6f", longitude)});
-    return sendRequestWithMethod(kPost, jsonPath(QStringLiteral("1/statuses/update.%1")),
-                                 parameters, QueryString::build({}, parameters, false),
-                                 RequestStatusPost, ResponseStatus);
+    return sendRequestWithMethod(kPost, jsonPath(QStringLiteral("1/statuses/update.%1")), parameters,
+        QueryString::build({}, parameters, false), RequestStatusPost, ResponseStatus);
 }
 
 QString ServiceClient::deleteUpdate(qint64 statusId)
 {
-    return sendRequestWithMethod(kPost, QStringLiteral("1/statuses/destroy/%1.json").arg(statusId),
-                                 {}, {}, RequestStatusDelete, ResponseStatus);
+    return sendRequestWithMethod(
+        kPost, QStringLiteral("1/statuses/destroy/%1.json").arg(statusId), {}, {}, RequestStatusDelete, ResponseStatus);
 }
 
 QString ServiceClient::markUpdate(qint64 statusId, bool favorite)
 {
-    const QString format = favorite ? QStringLiteral("1/favorites/create/%1.json")
-                                    : QStringLiteral("1/favorites/destroy/%1.json");
-    return sendRequestWithMethod(kPost, format.arg(statusId), {}, {},
-                                 favorite ? RequestFavoriteAdd : RequestFavoriteRemove,
-                                 ResponseStatus);
+    const QString format
+        = favorite ? QStringLiteral("1/favorites/create/%1.json") : QStringLiteral("1/favorites/destroy/%1.json");
+    return sendRequestWithMethod(
+        kPost, format.arg(statusId), {}, {}, favorite ? RequestFavoriteAdd : RequestFavoriteRemove, ResponseStatus);
 }
 
 // ---------------------------------------------------------------------------
@@ -543,16 +526,13 @@ QString ServiceClient::markUpdate(qint64 statusId, bool favorite)
 QString ServiceClient::getDirectMessagesSinceID(qint64 sinceId, qint64 maxId, int page, int count)
 {
     return sendRequestWithMethod({}, jsonPath(QStringLiteral("1/direct_messages.%1")),
-                                 timelineParameters(sinceId, maxId, page, count), {},
-                                 RequestMessages, ResponseMessages);
+        timelineParameters(sinceId, maxId, page, count), {}, RequestMessages, ResponseMessages);
 }
 
-QString ServiceClient::getSentDirectMessagesSinceID(qint64 sinceId, qint64 maxId, int page,
-                                                    int count)
+QString ServiceClient::getSentDirectMessagesSinceID(qint64 sinceId, qint64 maxId, int page, int count)
 {
     return sendRequestWithMethod({}, jsonPath(QStringLiteral("1/direct_messages/sent.%1")),
-                                 timelineParameters(sinceId, maxId, page, count), {},
-                                 RequestSentMessages, ResponseMessages);
+        timelineParameters(sinceId, maxId, page, count), {}, RequestSentMessages, ResponseMessages);
 }
 
 QString ServiceClient::sendDirectMessage(const QString &text, const QString &recipient)
@@ -562,9 +542,8 @@ QString ServiceClient::sendDirectMessage(const QString &text, const QString &rec
     ServiceParameters parameters;
     parameters.append({QStringLiteral("text"), cutTo140(text)});
     parameters.append({QStringLiteral("user"), recipient});
-    return sendRequestWithMethod(kPost, jsonPath(QStringLiteral("1/direct_messages/new.%1")),
-                                 parameters, QueryString::build({}, parameters, false),
-                                 RequestMessagePost, ResponseMessage);
+    return sendRequestWithMethod(kPost, jsonPath(QStringLiteral("1/direct_messages/new.%1")), parameters,
+        QueryString::build({}, parameters, false), RequestMessagePost, ResponseMessage);
 }
 
 // ---------------------------------------------------------------------------
@@ -574,8 +553,8 @@ QString ServiceClient::getUserInformationFor(const QString &user)
 {
     if (!isPathSegment(user))
         return QString();
-    return sendRequestWithMethod({}, QStringLiteral("1/users/show/%1.json").arg(user), {}, {},
-                                 RequestUserShow, ResponseUser);
+    return sendRequestWithMethod(
+        {}, QStringLiteral("1/users/show/%1.json").arg(user), {}, {}, RequestUserShow, ResponseUser);
 }
 
 QString ServiceClient::getRecentlyUpdatedFriendsFor(const QString &user, const QString &cursor)
@@ -596,8 +575,8 @@ QString ServiceClient::getRecentlyUpdatedFriendsFor(const QString &user, const Q
     return sendRequestWithMethod({}, path, parameters, {}, requestType, ResponseUsers);
 }
 
-QString ServiceClient::getFollowersIncludingCurrentStatus(bool includeStatus, const QString &user,
-                                                          const QString &cursor)
+QString ServiceClient::getFollowersIncludingCurrentStatus(
+    bool includeStatus, const QString &user, const QString &cursor)
 {
     if (!isPathSegment(user))
         return QString();
@@ -606,8 +585,7 @@ QString ServiceClient::getFollowersIncludingCurrentStatus(bool includeStatus, co
         parameters.append({QStringLiteral("lite"), QStringLiteral("true")});
     if (cursor != QLatin1String("NULL"))
         parameters.append({QStringLiteral("cursor"), cursor});
-    return sendRequestWithMethod(
-        {}, QStringLiteral("1/statuses/followers/%1.%2").arg(user, QStringLiteral("json")),
+    return sendRequestWithMethod({}, QStringLiteral("1/statuses/followers/%1.%2").arg(user, QStringLiteral("json")),
         parameters, {}, RequestFollowers, ResponseUsers);
 }
 
@@ -625,46 +603,45 @@ QString ServiceClient::enableUpdatesFor(const QString &user)
 {
     if (!isPathSegment(user))
         return QString();
-    return sendRequestWithMethod(kPost, userActionPath("1/friendships/create/%1.%2", user), {},
-                                 {}, RequestFollow, ResponseUser);
+    return sendRequestWithMethod(
+        kPost, userActionPath("1/friendships/create/%1.%2", user), {}, {}, RequestFollow, ResponseUser);
 }
 
 QString ServiceClient::disableUpdatesFor(const QString &user)
 {
     if (!isPathSegment(user))
         return QString();
-    return sendRequestWithMethod(kPost, userActionPath("1/friendships/destroy/%1.%2", user), {},
-                                 {}, RequestUnfollow, ResponseUser);
+    return sendRequestWithMethod(
+        kPost, userActionPath("1/friendships/destroy/%1.%2", user), {}, {}, RequestUnfollow, ResponseUser);
 }
 
 QString ServiceClient::block(const QString &user)
 {
     if (!isPathSegment(user))
         return QString();
-    return sendRequestWithMethod(kPost, userActionPath("1/blocks/create/%1.%2", user), {}, {},
-                                 RequestBlock, ResponseUser);
+    return sendRequestWithMethod(
+        kPost, userActionPath("1/blocks/create/%1.%2", user), {}, {}, RequestBlock, ResponseUser);
 }
 
 QString ServiceClient::unblock(const QString &user)
 {
     if (!isPathSegment(user))
         return QString();
-    return sendRequestWithMethod(kPost, userActionPath("1/blocks/destroy/%1.%2", user), {}, {},
-                                 RequestUnblock, ResponseUser);
+    return sendRequestWithMethod(
+        kPost, userActionPath("1/blocks/destroy/%1.%2", user), {}, {}, RequestUnblock, ResponseUser);
 }
 
 QString ServiceClient::updateProfile(const QString &value, const QString &field)
 {
     if (value.isNull())
         return QString();
-    static const QStringList fields = {QStringLiteral("name"), QStringLiteral("url"),
-                                       QStringLiteral("location"), QStringLiteral("description")};
+    static const QStringList fields
+        = {QStringLiteral("name"), QStringLiteral("url"), QStringLiteral("location"), QStringLiteral("description")};
     ServiceParameters parameters;
     if (fields.contains(field))
         parameters.append({field, value});
-    return sendRequestWithMethod(kPost, jsonPath(QStringLiteral("1/account/update_profile.%1")),
-                                 parameters, QueryString::build({}, parameters, false),
-                                 RequestStatusPost, ResponseStatus);
+    return sendRequestWithMethod(kPost, jsonPath(QStringLiteral("1/account/update_profile.%1")), parameters,
+        QueryString::build({}, parameters, false), RequestStatusPost, ResponseStatus);
 }
 
 // ---------------------------------------------------------------------------
@@ -674,33 +651,30 @@ QString ServiceClient::getListsOf(const QString &owner)
 {
     if (!isPathSegment(owner))
         return QString();
-    return sendRequestWithMethod({}, QStringLiteral("1/%1/lists.json").arg(owner), {}, {},
-                                 RequestFollowedTimeline, ResponseStatus);
+    return sendRequestWithMethod(
+        {}, QStringLiteral("1/%1/lists.json").arg(owner), {}, {}, RequestFollowedTimeline, ResponseStatus);
 }
 
 QString ServiceClient::getSubscriptionListsOf(const QString &user)
 {
     if (!isPathSegment(user))
         return QString();
-    return sendRequestWithMethod({}, QStringLiteral("1/%1/lists/subscriptions.json").arg(user), {},
-                                 {}, RequestFollowedTimeline, ResponseStatus);
+    return sendRequestWithMethod(
+        {}, QStringLiteral("1/%1/lists/subscriptions.json").arg(user), {}, {}, RequestFollowedTimeline, ResponseStatus);
 }
 
-QString ServiceClient::showListID(qint64 listId, const QString &owner, qint64 sinceId, int page,
-                                  int /*count*/)
+QString ServiceClient::showListID(qint64 listId, const QString &owner, qint64 sinceId, int page, int /*count*/)
 {
     if (!isPathSegment(owner))
         return QString();
     ServiceParameters parameters;
     addIfPositive(parameters, "since_id", sinceId);
     addIfPositive(parameters, "page", page);
-    return sendRequestWithMethod(
-        {}, QStringLiteral("1/%1/lists/%2/statuses.json").arg(owner).arg(listId), parameters, {},
-        RequestFollowedTimeline, ResponseStatus);
+    return sendRequestWithMethod({}, QStringLiteral("1/%1/lists/%2/statuses.json").arg(owner).arg(listId), parameters,
+        {}, RequestFollowedTimeline, ResponseStatus);
 }
 
-QString ServiceClient::createList(const QString &name, const QString &mode,
-                                  const QString &description)
+QString ServiceClient::createList(const QString &name, const QString &mode, const QString &description)
 {
     if (name.isNull())
         return QString();
@@ -711,16 +685,15 @@ QString ServiceClient::createList(const QString &name, const QString &mode,
     if (!description.isNull())
         parameters.append({QStringLiteral("description"), description});
     return sendRequestWithMethod(kPost, jsonPath(QStringLiteral("1/user/lists.%1")), parameters,
-                                 QueryString::build({}, parameters, false), RequestStatusPost,
-                                 ResponseStatus);
+        QueryString::build({}, parameters, false), RequestStatusPost, ResponseStatus);
 }
 
 QString ServiceClient::deleteListOf(const QString &owner, qint64 listId)
 {
     if (!isPathSegment(owner))
         return QString();
-    return sendRequestWithMethod(kDelete, QStringLiteral("1/%1/lists/%2.json").arg(owner).arg(listId),
-                                 {}, {}, RequestFollowedTimeline, ResponseStatus);
+    return sendRequestWithMethod(kDelete, QStringLiteral("1/%1/lists/%2.json").arg(owner).arg(listId), {}, {},
+        RequestFollowedTimeline, ResponseStatus);
 }
 
 QString ServiceClient::addUser(qint64 userId, const QString &list, const QString &owner)
@@ -730,8 +703,8 @@ QString ServiceClient::addUser(qint64 userId, const QString &list, const QString
     ServiceParameters parameters;
     parameters.append({QStringLiteral("list_id"), list});
     parameters.append({QStringLiteral("id"), QString::number(userId)});
-    return sendRequestWithMethod(kPost, QStringLiteral("1/%1/%2/members.json").arg(owner, list),
-                                 parameters, {}, RequestFollow, ResponseStatus);
+    return sendRequestWithMethod(
+        kPost, QStringLiteral("1/%1/%2/members.json").arg(owner, list), parameters, {}, RequestFollow, ResponseStatus);
 }
 
 QString ServiceClient::subscribeTheList(qint64 listId, const QString &owner)
@@ -740,9 +713,8 @@ QString ServiceClient::subscribeTheList(qint64 listId, const QString &owner)
         return QString();
     ServiceParameters parameters;
     addIfPositive(parameters, "list_id", listId);
-    return sendRequestWithMethod(kPost,
-                                 QStringLiteral("1/%1/%2/subscribers.json").arg(owner).arg(listId),
-                                 parameters, {}, RequestStatusPost, ResponseStatus);
+    return sendRequestWithMethod(kPost, QStringLiteral("1/%1/%2/subscribers.json").arg(owner).arg(listId), parameters,
+        {}, RequestStatusPost, ResponseStatus);
 }
 
 QString ServiceClient::unsubscribeListOf(const QString &owner, qint64 listId)
@@ -752,16 +724,15 @@ QString ServiceClient::unsubscribeListOf(const QString &owner, qint64 listId)
     ServiceParameters parameters;
     parameters.append({QStringLiteral("user"), owner});
     addIfPositive(parameters, "list_id", listId);
-    return sendRequestWithMethod(kDelete,
-                                 QStringLiteral("1/%1/%2/subscribers.json").arg(owner).arg(listId),
-                                 parameters, {}, RequestFollowedTimeline, ResponseStatus);
+    return sendRequestWithMethod(kDelete, QStringLiteral("1/%1/%2/subscribers.json").arg(owner).arg(listId), parameters,
+        {}, RequestFollowedTimeline, ResponseStatus);
 }
 
 // ---------------------------------------------------------------------------
 // Operations: search and trends
 
-QString ServiceClient::getSearchResultsForQuery(const QString &query, qint64 sinceId, int page,
-                                                int count, const QString &geocode)
+QString ServiceClient::getSearchResultsForQuery(
+    const QString &query, qint64 sinceId, int page, int count, const QString &geocode)
 {
     ServiceParameters parameters;
     if (!query.isNull())
@@ -771,18 +742,17 @@ QString ServiceClient::getSearchResultsForQuery(const QString &query, qint64 sin
     addIfPositive(parameters, "rpp", count);
     if (!geocode.isNull())
         parameters.append({QStringLiteral("geocode"), geocode});
-    return sendRequestWithMethod({}, jsonPath(QStringLiteral("search.%1")), parameters, {},
-                                 RequestSearch, ResponseSearch);
+    return sendRequestWithMethod(
+        {}, jsonPath(QStringLiteral("search.%1")), parameters, {}, RequestSearch, ResponseSearch);
 }
 
-QString ServiceClient::getSearchResultsForQuery(const QString &query, qint64 sinceId, int page,
-                                                int count)
+QString ServiceClient::getSearchResultsForQuery(const QString &query, qint64 sinceId, int page, int count)
 {
     return getSearchResultsForQuery(query, sinceId, page, count, QString());
 }
 
 QString ServiceClient::getCurrentTrends()
 {
-    return sendRequestWithMethod({}, jsonPath(QStringLiteral("trends/current.%1")), {}, {},
-                                 RequestTrends, ResponseSearch);
+    return sendRequestWithMethod(
+        {}, jsonPath(QStringLiteral("trends/current.%1")), {}, {}, RequestTrends, ResponseSearch);
 }

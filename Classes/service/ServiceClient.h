@@ -43,8 +43,7 @@ public:
     const QString &APIDomain() const { return m_APIDomain; }
     void setSearchDomain(const QString &domain);
     const QString &searchDomain() const { return m_searchDomain; }
-    void setClientName(const QString &name, const QString &version, const QString &url,
-                       const QString &token);
+    void setClientName(const QString &name, const QString &version, const QString &url, const QString &token);
     const QString &clientName() const { return m_clientName; }
     const QString &clientVersion() const { return m_clientVersion; }
     const QString &clientURL() const { return m_clientURL; }
@@ -74,8 +73,7 @@ public:
     QString getFollowedTimelineSinceID(qint64 sinceId, int page, int count);
     QString getRepliesSinceID(qint64 sinceId, qint64 maxId, int page, int count);
     QString getRepliesSinceID(qint64 sinceId, int page, int count);
-    QString getUserTimelineFor(const QString &user, qint64 sinceId, qint64 maxId, int page,
-                               int count);
+    QString getUserTimelineFor(const QString &user, qint64 sinceId, qint64 maxId, int page, int count);
     // The page is not passed on.
     QString getUserTimelineFor(const QString &user, qint64 sinceId, int page, int count);
     QString getFavoriteUpdatesFor(const QString &user, int page);
@@ -94,8 +92,7 @@ public:
     // Users, friendships and blocks.
     QString getUserInformationFor(const QString &user);
     QString getRecentlyUpdatedFriendsFor(const QString &user, const QString &cursor);
-    QString getFollowersIncludingCurrentStatus(bool includeStatus, const QString &user,
-                                               const QString &cursor);
+    QString getFollowersIncludingCurrentStatus(bool includeStatus, const QString &user, const QString &cursor);
     QString enableUpdatesFor(const QString &user);
     QString disableUpdatesFor(const QString &user);
     QString block(const QString &user);
@@ -113,8 +110,7 @@ public:
     QString unsubscribeListOf(const QString &owner, qint64 listId);
 
     // Search and trends.
-    QString getSearchResultsForQuery(const QString &query, qint64 sinceId, int page, int count,
-                                     const QString &geocode);
+    QString getSearchResultsForQuery(const QString &query, qint64 sinceId, int page, int count, const QString &geocode);
     QString getSearchResultsForQuery(const QString &query, qint64 sinceId, int page, int count);
     QString getCurrentTrends();
 
@@ -125,10 +121,8 @@ protected:
     // The request core: forms the request (see formRequest), starts it and
     // returns its identifier, or an empty string when none could be formed.
     // An empty method means GET; a null body means none.
-    QString sendRequestWithMethod(const QString &method, const QString &path,
-                                  const ServiceParameters &queryParameters, const QString &body,
-                                  ServiceRequestType requestType,
-                                  ServiceResponseType responseType);
+    QString sendRequestWithMethod(const QString &method, const QString &path, const ServiceParameters &queryParameters,
+        const QString &body, ServiceRequestType requestType, ServiceResponseType responseType);
 
     struct PreparedRequest
     {
@@ -139,9 +133,7 @@ protected:
     };
 
     virtual std::optional<PreparedRequest> formRequest(const QString &method, const QString &path,
-                                                       const ServiceParameters &queryParameters,
-                                                       const QString &body,
-                                                       ServiceRequestType requestType) const;
+        const ServiceParameters &queryParameters, const QString &body, ServiceRequestType requestType) const;
 
     // The parts every kind of client shares: always-reload, no cookies,
     // time-out, the client headers and the TLS trust settings.
@@ -162,8 +154,7 @@ private:
     void onHeadReceived(ServiceConnection *connection, int status);
     void onCompleted(ServiceConnection *connection);
     void onFailed(ServiceConnection *connection, const ServiceError &error);
-    void deliverRecords(ServiceResponseType responseType, const QVariantList &records,
-                        const QString &identifier);
+    void deliverRecords(ServiceResponseType responseType, const QVariantList &records, const QString &identifier);
     bool isRegistered(const ServiceConnection *connection, const QString &identifier) const;
     // Forgets a request and reports connectionFinished() for it, unless the
     // owner ended it already from a callback.

@@ -5,16 +5,14 @@
 #include <QNetworkRequest>
 #include <QUuid>
 
-ServiceConnection::ServiceConnection(QNetworkAccessManager *network,
-                                     const QNetworkRequest &request, const QByteArray &method,
-                                     const QByteArray &body, bool hasBody,
-                                     ServiceRequestType requestType,
-                                     ServiceResponseType responseType, QObject *parent)
-    : QObject(parent),
-      m_identifier(makeIdentifier()),
-      m_requestType(requestType),
-      m_responseType(responseType),
-      m_url(request.url())
+ServiceConnection::ServiceConnection(QNetworkAccessManager *network, const QNetworkRequest &request,
+    const QByteArray &method, const QByteArray &body, bool hasBody, ServiceRequestType requestType,
+    ServiceResponseType responseType, QObject *parent)
+    : QObject(parent)
+    , m_identifier(makeIdentifier())
+    , m_requestType(requestType)
+    , m_responseType(responseType)
+    , m_url(request.url())
 {
     if (hasBody)
         m_reply = network->sendCustomRequest(request, method, body);

@@ -22,10 +22,9 @@ class ServiceConnection : public QObject
     Q_OBJECT
 
 public:
-    ServiceConnection(QNetworkAccessManager *network, const QNetworkRequest &request,
-                      const QByteArray &method, const QByteArray &body, bool hasBody,
-                      ServiceRequestType requestType, ServiceResponseType responseType,
-                      QObject *parent = nullptr);
+    ServiceConnection(QNetworkAccessManager *network, const QNetworkRequest &request, const QByteArray &method,
+        const QByteArray &body, bool hasBody, ServiceRequestType requestType, ServiceResponseType responseType,
+        QObject *parent = nullptr);
     ~ServiceConnection() override;
 
     const QString &identifier() const { return m_identifier; }

@@ -3,7 +3,10 @@
 #include "RecordKeys.h"
 #include "RecordValue.h"
 
-StatusAssembler::StatusAssembler(ServiceRequestType requestType) : RecordAssembler(requestType) {}
+StatusAssembler::StatusAssembler(ServiceRequestType requestType)
+    : RecordAssembler(requestType)
+{
+}
 
 void StatusAssembler::startDictionaryWithKey(const QString &)
 {

@@ -26,7 +26,7 @@ public:
 private:
     std::optional<QVariantMap> m_status;
     std::optional<QVariantMap> m_inner;
-    int m_depth = 0;       // objects open in the reply
+    int m_depth = 0; // objects open in the reply
     int m_statusDepth = 0; // depth at which m_status was opened
     bool m_statusHasDate = false;
 

@@ -2,7 +2,10 @@
 
 #include "RecordKeys.h"
 
-UserAssembler::UserAssembler(ServiceRequestType requestType) : RecordAssembler(requestType) {}
+UserAssembler::UserAssembler(ServiceRequestType requestType)
+    : RecordAssembler(requestType)
+{
+}
 
 void UserAssembler::startDictionaryWithKey(const QString &)
 {

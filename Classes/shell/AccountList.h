@@ -14,9 +14,9 @@ class AccountList
 {
 public:
     enum class State {
-        Missing,     // no file yet
-        Unreadable,  // present but cannot be opened
-        Invalid,     // present but not a property list
+        Missing, // no file yet
+        Unreadable, // present but cannot be opened
+        Invalid, // present but not a property list
         Loaded,
     };
 

@@ -80,9 +80,9 @@ void AccountViewController::addAccountButtonPressed()
     dismissModalViewControllerAnimated(true);
     if (!passwordStored) {
         AlertView::showMessage(tr("Password Not Saved"),
-                               tr("The account was added, but its password could not be stored securely: %1. "
-                                  "Picture uploads will ask for it again.")
-                                   .arg(credentials.lastError()));
+            tr("The account was added, but its password could not be stored securely: %1. "
+               "Picture uploads will ask for it again.")
+                .arg(credentials.lastError()));
     }
 }
 

@@ -25,7 +25,7 @@ const QString kDemoName = QStringLiteral("alice");
 const QString kDemoPassword = QStringLiteral("wonderland");
 
 // Runs the event loop until done() holds or ms pass.
-template <typename Done>
+template<typename Done>
 bool settle(int ms, Done done)
 {
     QDeadlineTimer deadline(ms);
@@ -93,7 +93,7 @@ void DemoScreenshots::run()
     }
     if (root->navigationController()->topViewController() == shell) {
         const QStringList names{QStringLiteral("04-home"), QStringLiteral("05-mentions"), QStringLiteral("06-messages"),
-                                QStringLiteral("07-favorites"), QStringLiteral("08-more")};
+            QStringLiteral("07-favorites"), QStringLiteral("08-more")};
         for (int tab = 0; tab < names.size(); ++tab) {
             shell->chooseTab(tab);
             settle(tab == 0 ? 4000 : 2500);
@@ -121,9 +121,8 @@ void DemoScreenshots::signIn()
     settle(20000, [signIn] { return signIn->isPageReady(); });
     capture(QStringLiteral("03-sign-in"));
     signIn->fillAndAllowWhenReady(kDemoName, kDemoPassword);
-    const bool signedIn = settle(30000, [root] {
-        return !CredentialStore::shared().tokenData(kDemoName).isEmpty() && !root->modalViewController();
-    });
+    const bool signedIn = settle(30000,
+        [root] { return !CredentialStore::shared().tokenData(kDemoName).isEmpty() && !root->modalViewController(); });
     out() << (signedIn ? "signed in as " : "sign-in FAILED for ") << kDemoName << Qt::endl;
     if (!signedIn)
         ++m_failures;

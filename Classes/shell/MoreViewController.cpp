@@ -21,8 +21,8 @@ MoreViewController::MoreViewController(QWidget *parent)
 
 QStringList MoreViewController::rowTexts()
 {
-    return {tr("Search"),  tr("Trends"),     tr("Public Time Line"), tr("Near By"),
-            tr("Find an User"), tr("My Profile"), tr("My List"),  tr("Near By (AR Mode)")};
+    return {tr("Search"), tr("Trends"), tr("Public Time Line"), tr("Near By"), tr("Find an User"), tr("My Profile"),
+        tr("My List"), tr("Near By (AR Mode)")};
 }
 
 void MoreViewController::loadView()

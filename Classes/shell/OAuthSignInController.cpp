@@ -17,8 +17,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
-#include <QLineEdit>
 #include <QLibraryInfo>
+#include <QLineEdit>
 #include <QResizeEvent>
 #include <QShortcut>
 #include <QSslCertificate>
@@ -31,7 +31,6 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 #endif
-
 
 // The resources live in a static library: registered on first use.
 static void initSignInResources()
@@ -52,8 +51,8 @@ constexpr int kLandscapeBarHeight = 32;
 
 // The two page scripts that read the PIN, the second for a PIN shown as a link.
 const QString kPinScript = QStringLiteral("document.getElementById('oauth_pin').innerHTML");
-const QString kPinLinkScript =
-    QStringLiteral("document.getElementById('oauth_pin').getElementsByTagName('a')[0].innerHTML");
+const QString kPinLinkScript
+    = QStringLiteral("document.getElementById('oauth_pin').getElementsByTagName('a')[0].innerHTML");
 
 #if QUILLPOST_HAS_WEBENGINE
 // The engine's helper died before showing anything: later sign-ins go
@@ -127,10 +126,8 @@ bool OAuthSignInController::credentialEntryRequiredWithTwitterEngine(OAuthServic
     return !engine || !engine->isAuthorized();
 }
 
-std::unique_ptr<OAuthSignInController>
-OAuthSignInController::controllerToEnterCredentialsWithTwitterEngine(OAuthServiceClient *engine,
-                                                                     OAuthSignInDelegate *delegate,
-                                                                     int orientation)
+std::unique_ptr<OAuthSignInController> OAuthSignInController::controllerToEnterCredentialsWithTwitterEngine(
+    OAuthServiceClient *engine, OAuthSignInDelegate *delegate, int orientation)
 {
     if (!credentialEntryRequiredWithTwitterEngine(engine))
         return nullptr;
@@ -269,14 +266,14 @@ void OAuthSignInController::buildWebView()
     connect(m_page, &SignInWebPage::denySubmitted, this, &OAuthSignInController::denied);
     connect(m_page, &SignInWebPage::userNavigationStarted, this, &OAuthSignInController::userNavigationStarted);
     connect(m_page, &QWebEnginePage::renderProcessTerminated, this,
-            [this](QWebEnginePage::RenderProcessTerminationStatus status, int) {
-                if (status == QWebEnginePage::NormalTerminationStatus)
-                    return;
-                qWarning("Sign-in: the web engine's page process stopped; showing the address instead");
-                s_engineFailed = m_launch.isEmpty();
-                // Leave the engine's own signal before taking the page down.
-                QTimer::singleShot(0, this, &OAuthSignInController::switchToFallback);
-            });
+        [this](QWebEnginePage::RenderProcessTerminationStatus status, int) {
+            if (status == QWebEnginePage::NormalTerminationStatus)
+                return;
+            qWarning("Sign-in: the web engine's page process stopped; showing the address instead");
+            s_engineFailed = m_launch.isEmpty();
+            // Leave the engine's own signal before taking the page down.
+            QTimer::singleShot(0, this, &OAuthSignInController::switchToFallback);
+        });
 #else
     m_mode = Mode::Fallback;
     buildFallbackView();
@@ -358,8 +355,8 @@ void OAuthSignInController::updateBackground()
         m_backgroundView->setPixmap(picture);
         return;
     }
-    m_backgroundView->setPixmap(picture.scaled(m_backgroundView->size(), Qt::KeepAspectRatioByExpanding,
-                                               Qt::SmoothTransformation));
+    m_backgroundView->setPixmap(
+        picture.scaled(m_backgroundView->size(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation));
 }
 
 void OAuthSignInController::layoutViews()
@@ -517,11 +514,11 @@ void OAuthSignInController::evaluateScript(const QString &script, std::function<
         done(QVariant());
 }
 
-void OAuthSignInController::fillAndAllow(const QString &screenName, const QString &password,
-                                         std::function<void(bool)> done)
+void OAuthSignInController::fillAndAllow(
+    const QString &screenName, const QString &password, std::function<void(bool)> done)
 {
-    const QString script = QString::fromLatin1(kFillScript)
-                               .arg(scriptArguments({screenName, password, QStringLiteral("allow")}));
+    const QString script
+        = QString::fromLatin1(kFillScript).arg(scriptArguments({screenName, password, QStringLiteral("allow")}));
     evaluateScript(script, [done = std::move(done)](const QVariant &found) {
         if (done)
             done(found.toBool());
@@ -533,8 +530,8 @@ bool OAuthSignInController::isPageReady() const
     return m_mode == Mode::WebPage && webView() && m_launch == kYes && !m_loading;
 }
 
-void OAuthSignInController::fillAndAllowWhenReady(const QString &screenName, const QString &password,
-                                                  std::function<void(bool)> done)
+void OAuthSignInController::fillAndAllowWhenReady(
+    const QString &screenName, const QString &password, std::function<void(bool)> done)
 {
     if (isPageReady()) {
         fillAndAllow(screenName, password, std::move(done));
@@ -550,8 +547,7 @@ void OAuthSignInController::fillAndAllowWhenReady(const QString &screenName, con
 
 void OAuthSignInController::pressDeny(std::function<void(bool)> done)
 {
-    const QString script =
-        QString::fromLatin1(kFillScript).arg(QStringLiteral("null, null, \"deny\""));
+    const QString script = QString::fromLatin1(kFillScript).arg(QStringLiteral("null, null, \"deny\""));
     evaluateScript(script, [done = std::move(done)](const QVariant &found) {
         if (done)
             done(found.toBool());

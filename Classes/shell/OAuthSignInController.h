@@ -48,9 +48,8 @@ public:
     static bool credentialEntryRequiredWithTwitterEngine(OAuthServiceClient *engine);
     // Null when no credential entry is required; a new screen otherwise.
     // Asking is what makes the client take up a cached token.
-    static std::unique_ptr<OAuthSignInController>
-    controllerToEnterCredentialsWithTwitterEngine(OAuthServiceClient *engine, OAuthSignInDelegate *delegate,
-                                                  int orientation = Portrait);
+    static std::unique_ptr<OAuthSignInController> controllerToEnterCredentialsWithTwitterEngine(
+        OAuthServiceClient *engine, OAuthSignInDelegate *delegate, int orientation = Portrait);
 
     // Whether sign-ins show the page in a web engine; `reason` says why not.
     static bool webEngineAvailable(QString *reason = nullptr);
@@ -90,12 +89,10 @@ public:
     // Driving the service's page by script, for the demo without a display
     // and for tests: fills the screen name and password and presses Allow,
     // or presses Deny. `done` learns whether the form was found.
-    void fillAndAllow(const QString &screenName, const QString &password,
-                      std::function<void(bool)> done = {});
+    void fillAndAllow(const QString &screenName, const QString &password, std::function<void(bool)> done = {});
     void pressDeny(std::function<void(bool)> done = {});
     // fillAndAllow() as soon as a page is up (at once when one is).
-    void fillAndAllowWhenReady(const QString &screenName, const QString &password,
-                               std::function<void(bool)> done = {});
+    void fillAndAllowWhenReady(const QString &screenName, const QString &password, std::function<void(bool)> done = {});
     // True while a page is shown and not loading.
     bool isPageReady() const;
     // Runs a script in the sign-in's own script world; `done` gets the value.

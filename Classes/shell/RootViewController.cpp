@@ -34,8 +34,8 @@ const QString kCellIdentifier = QStringLiteral("Cell");
 
 } // namespace
 
-RootViewController::RootViewController(TwitterController *twitterController,
-                                       AccountViewController *accountViewController, QWidget *parent)
+RootViewController::RootViewController(
+    TwitterController *twitterController, AccountViewController *accountViewController, QWidget *parent)
     : ViewController(parent)
     , m_accountViewController(accountViewController)
     , m_twitterController(twitterController)
@@ -100,9 +100,9 @@ void RootViewController::viewDidLoad()
         if (!m_listUnreadableNoticeShown) {
             m_listUnreadableNoticeShown = true;
             AlertView::showMessage(tr("Accounts"),
-                                   tr("The account list could not be read. The file is kept as it is; "
-                                      "adding an account starts a new list and keeps the old file as %1.")
-                                       .arg(AccountList::unreadableCopyPath()));
+                tr("The account list could not be read. The file is kept as it is; "
+                   "adding an account starts a new list and keeps the old file as %1.")
+                    .arg(AccountList::unreadableCopyPath()));
         }
         break;
     case AccountList::State::Loaded:
@@ -143,8 +143,7 @@ void RootViewController::didSelectRowAtIndexPath(TableView *tableView, const Ind
     openEntry(m_accountsList.at(indexPath.row).toMap());
 }
 
-void RootViewController::commitEditingStyle(TableView *tableView, EditingStyle style,
-                                            const IndexPath &indexPath)
+void RootViewController::commitEditingStyle(TableView *tableView, EditingStyle style, const IndexPath &indexPath)
 {
     if (style != EditingStyle::Delete || indexPath.row < 0 || indexPath.row >= m_accountsList.size())
         return;
@@ -214,8 +213,8 @@ void RootViewController::openEntry(const QVariantMap &entry)
         return;
     }
 
-    for (TimelineViewController *timeline :
-         {static_cast<TimelineViewController *>(homeViewController()), static_cast<TimelineViewController *>(mentionsViewController())}) {
+    for (TimelineViewController *timeline : {static_cast<TimelineViewController *>(homeViewController()),
+             static_cast<TimelineViewController *>(mentionsViewController())}) {
         timeline->setReceivedStatuses({});
         timeline->removeMyViewFromScreen();
         timeline->setLoaded(false);

@@ -34,8 +34,8 @@ class RootViewController : public ViewController,
 {
     Q_OBJECT
 public:
-    RootViewController(TwitterController *twitterController, AccountViewController *accountViewController,
-                       QWidget *parent = nullptr);
+    RootViewController(
+        TwitterController *twitterController, AccountViewController *accountViewController, QWidget *parent = nullptr);
     ~RootViewController() override;
 
     AccountViewController *accountViewController() const { return m_accountViewController; }

@@ -57,8 +57,8 @@ void SignInBlockerView::fadeTo(qreal opacity)
     setAttribute(Qt::WA_TransparentForMouseEvents, false);
     m_fade->setStartValue(m_effect->opacity());
     m_fade->setEndValue(opacity);
-    connect(m_fade, &QPropertyAnimation::finished, this, [this] { applyOpacity(m_target); },
-            Qt::SingleShotConnection);
+    connect(
+        m_fade, &QPropertyAnimation::finished, this, [this] { applyOpacity(m_target); }, Qt::SingleShotConnection);
     m_fade->start();
 }
 

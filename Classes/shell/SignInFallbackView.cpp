@@ -45,6 +45,7 @@ SignInFallbackView::SignInFallbackView(const QUrl &address, QWidget *parent)
 void SignInFallbackView::openInBrowser()
 {
     if (!m_address.isValid() || !QDesktopServices::openUrl(m_address))
-        AlertView::showMessage(tr("Sign In"), tr("No web browser could be started. Copy the address "
-                                                 "into a browser by hand."));
+        AlertView::showMessage(tr("Sign In"),
+            tr("No web browser could be started. Copy the address "
+               "into a browser by hand."));
 }

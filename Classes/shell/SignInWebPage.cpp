@@ -59,8 +59,8 @@ SignInWebPage::SignInWebPage(const QUrl &serviceUrl, QWebEngineProfile *profile,
     // It lies on the service so that the engine asks about it like any
     // other load (addresses of unknown schemes are dropped before that).
     m_denyMarker = m_service.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo);
-    m_denyMarker.setPath(QStringLiteral("/quillpost-sign-in-denied/")
-                         + QUuid::createUuid().toString(QUuid::WithoutBraces));
+    m_denyMarker.setPath(
+        QStringLiteral("/quillpost-sign-in-denied/") + QUuid::createUuid().toString(QUuid::WithoutBraces));
     installDenyWatch();
     connect(this, &QWebEnginePage::certificateError, this, &SignInWebPage::handleCertificateError);
     connect(this, &QWebEnginePage::loadingChanged, this, &SignInWebPage::handleLoading);
@@ -79,8 +79,8 @@ void SignInWebPage::installDenyWatch()
     script.setWorldId(scriptWorld());
     script.setRunsOnSubFrames(false);
     // The marker is a UUID address: nothing in it needs quoting.
-    script.setSourceCode(QString::fromLatin1(kDenyWatch)
-                             .replace(QLatin1String("@MARKER@"), m_denyMarker.toString(QUrl::FullyEncoded)));
+    script.setSourceCode(
+        QString::fromLatin1(kDenyWatch).replace(QLatin1String("@MARKER@"), m_denyMarker.toString(QUrl::FullyEncoded)));
     scripts().insert(script);
 }
 
@@ -117,8 +117,7 @@ bool SignInWebPage::acceptNavigationRequest(const QUrl &url, NavigationType type
             qInfo("Sign-in page: a load outside the service was refused");
         return false;
     }
-    if (isMainFrame && type != NavigationTypeOther && type != NavigationTypeTyped
-        && type != NavigationTypeRedirect)
+    if (isMainFrame && type != NavigationTypeOther && type != NavigationTypeTyped && type != NavigationTypeRedirect)
         emit userNavigationStarted();
     return true;
 }
@@ -144,9 +143,7 @@ void SignInWebPage::handleLoading(const QWebEngineLoadingInfo &info)
     }
 }
 
-void SignInWebPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString &, int, const QString &)
-{
-}
+void SignInWebPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString &, int, const QString &) {}
 
 void SignInWebPage::handleCertificateError(const QWebEngineCertificateError &error)
 {

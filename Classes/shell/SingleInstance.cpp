@@ -30,8 +30,8 @@ QString SingleInstance::serverName()
 {
     const QByteArray home = AppPaths::documentsDirectory().toUtf8();
     const QByteArray digest = QCryptographicHash::hash(home, QCryptographicHash::Sha256).toHex().left(16);
-    return QStringLiteral("quillpost-%1-%2").arg(qEnvironmentVariable("USER", QStringLiteral("user")),
-                                                 QString::fromLatin1(digest));
+    return QStringLiteral("quillpost-%1-%2")
+        .arg(qEnvironmentVariable("USER", QStringLiteral("user")), QString::fromLatin1(digest));
 }
 
 bool SingleInstance::sendToRunningInstance(const QUrl &url, int timeoutMs)

@@ -44,11 +44,11 @@ namespace StartupProbe {
 
 void quitOnFirstListPaint(QuillpostAppDelegate &delegate)
 {
-    QObject::connect(delegate.twitterController()->homeViewController(), &TimelineViewController::firstListPainted,
-                     qApp, [] {
-                         report("first-list-painted");
-                         QCoreApplication::exit(0);
-                     });
+    QObject::connect(
+        delegate.twitterController()->homeViewController(), &TimelineViewController::firstListPainted, qApp, [] {
+            report("first-list-painted");
+            QCoreApplication::exit(0);
+        });
     QTimer::singleShot(60000, qApp, [] { QCoreApplication::exit(1); });
 }
 

@@ -202,7 +202,9 @@ bool MessageViewController::countsAsNew(const QVariantMap &entry) const
     // Only what others sent to the account is news.
     if (!twitterController())
         return true;
-    return screenNameOf(entry, QStringLiteral("recipient")).compare(twitterController()->username(), Qt::CaseInsensitive) == 0;
+    return screenNameOf(entry, QStringLiteral("recipient"))
+               .compare(twitterController()->username(), Qt::CaseInsensitive)
+        == 0;
 }
 
 // ---- replies and requests -----------------------------------------------
@@ -212,9 +214,7 @@ void MessageViewController::directMessagesReceived(const QVariantList &records, 
     handleReply(records);
 }
 
-void MessageViewController::statusesReceived(const QVariantList &, const QString &)
-{
-}
+void MessageViewController::statusesReceived(const QVariantList &, const QString &) {}
 
 void MessageViewController::requestFirstLoad(OAuthServiceClient &engine)
 {

@@ -7,11 +7,11 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QMutex>
-#include <QSet>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPainter>
 #include <QPainterPath>
+#include <QSet>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QThreadPool>
@@ -41,8 +41,8 @@ quint64 currentGeneration()
 
 } // namespace
 
-bool ProfileImageFetcher::fetch(const std::shared_ptr<ProfileImageCache> &cache, const QString &screenName,
-                                const QString &pictureUrl)
+bool ProfileImageFetcher::fetch(
+    const std::shared_ptr<ProfileImageCache> &cache, const QString &screenName, const QString &pictureUrl)
 {
     if (!cache || screenName.isEmpty())
         return false;

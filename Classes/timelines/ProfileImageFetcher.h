@@ -23,8 +23,8 @@ public:
 
     // False when nothing was started (no name, a picture already held or being
     // fetched, or no usable address).
-    static bool fetch(const std::shared_ptr<ProfileImageCache> &cache, const QString &screenName,
-                      const QString &pictureUrl);
+    static bool fetch(
+        const std::shared_ptr<ProfileImageCache> &cache, const QString &screenName, const QString &pictureUrl);
 
     // The corners cut as quarter circles of the radius, in a premultiplied
     // ARGB picture of the same pixel size.

@@ -161,7 +161,7 @@ void TimelineCell::paintEvent(QPaintEvent *)
     painter.setFont(nameFont());
     painter.setPen(nameColour());
     painter.drawText(nameRect(width()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                     QFontMetrics(nameFont()).elidedText(m_cellName, Qt::ElideRight, nameRect(width()).width()));
+        QFontMetrics(nameFont()).elidedText(m_cellName, Qt::ElideRight, nameRect(width()).width()));
 
     painter.setFont(m_textFont);
     painter.setPen(m_textColour);

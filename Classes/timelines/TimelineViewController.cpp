@@ -449,7 +449,7 @@ void TimelineViewController::pictureFetch(const QVariantMap &entry)
     if (!name.isValid() || RecordValue::isNull(name))
         return;
     ProfileImageFetcher::fetch(m_profileImagesDic, RecordValue::text(name),
-                               RecordValue::text(author.value(QStringLiteral("profile_image_url"))));
+        RecordValue::text(author.value(QStringLiteral("profile_image_url"))));
 }
 
 void TimelineViewController::fetchAllPictures()
@@ -558,7 +558,8 @@ QString TimelineViewController::rowName(const QVariantMap &entry) const
 TableViewCell *TimelineViewController::cellForRowAtIndexPath(TableView *tableView, const IndexPath &indexPath)
 {
     if (indexPath.section != 1) {
-        const auto kind = indexPath.section == 0 ? TimelineActionCell::Kind::Reload : TimelineActionCell::Kind::LoadMore;
+        const auto kind
+            = indexPath.section == 0 ? TimelineActionCell::Kind::Reload : TimelineActionCell::Kind::LoadMore;
         if (TableViewCell *cell = tableView->dequeueReusableCellWithIdentifier(TimelineActionCell::identifier(kind)))
             return cell;
         return new TimelineActionCell(kind, tableView);
@@ -635,8 +636,8 @@ int TimelineViewController::rowHeight(const IndexPath &indexPath, bool estimate)
     const QVariantMap entry = shownList().value(indexPath.row).toMap();
     const QVariantMap author = authorOf(entry, authorKey());
     const QString name = author.contains(QStringLiteral("screen_name"))
-                             ? RecordValue::text(author.value(QStringLiteral("screen_name")))
-                             : TimelineRowHeight::anonymousName();
+        ? RecordValue::text(author.value(QStringLiteral("screen_name")))
+        : TimelineRowHeight::anonymousName();
     const QVariant text = entry.value(QStringLiteral("text"));
     if (!text.isValid() || RecordValue::isNull(text))
         return TimelineRowHeight::kMissingText;
@@ -655,8 +656,9 @@ int TimelineViewController::rowHeight(const IndexPath &indexPath, bool estimate)
     auto it = m_heights.constFind(measuring);
     if (it != m_heights.constEnd())
         return *it;
-    const int measured = estimate ? TimelineRowHeight::estimatedHeight(measuring, pixelSize, width)
-                                  : TimelineRowHeight::measuredHeight(measuring, TimelineRowHeight::measuringFont(fontSize), width);
+    const int measured = estimate
+        ? TimelineRowHeight::estimatedHeight(measuring, pixelSize, width)
+        : TimelineRowHeight::measuredHeight(measuring, TimelineRowHeight::measuringFont(fontSize), width);
     const int height = std::max(TimelineRowHeight::kBase + measured, TimelineRowHeight::kMinimum) + 1;
     if (!estimate)
         m_heights.insert(measuring, height);
@@ -710,13 +712,9 @@ void TimelineViewController::statusesReceived(const QVariantList &records, const
     handleReply(records);
 }
 
-void TimelineViewController::directMessagesReceived(const QVariantList &, const QString &)
-{
-}
+void TimelineViewController::directMessagesReceived(const QVariantList &, const QString &) {}
 
-void TimelineViewController::userInfoReceived(const QVariantList &, const QString &)
-{
-}
+void TimelineViewController::userInfoReceived(const QVariantList &, const QString &) {}
 
 void TimelineViewController::searchResultsReceived(const QVariantList &records, const QString &)
 {
@@ -817,7 +815,8 @@ QImage TimelineViewController::makeSmallImage(const QImage &picture)
 {
     if (picture.isNull())
         return picture;
-    const QImage::Format format = picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+    const QImage::Format format
+        = picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
     QImage small(TimelineCell::kPictureSize, TimelineCell::kPictureSize, format);
     small.fill(Qt::transparent);
     QPainter painter(&small);

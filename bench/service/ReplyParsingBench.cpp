@@ -35,18 +35,32 @@ void BM_StatusAssembler(benchmark::State &state)
     state.SetBytesProcessed(int64_t(state.iterations()) * body.size());
 }
 
-int ignoreNull(void *) { return 1; }
-int ignoreBoolean(void *, int) { return 1; }
-int ignoreNumber(void *, const char *, size_t) { return 1; }
-int ignoreString(void *, const unsigned char *, size_t) { return 1; }
-int ignoreEvent(void *) { return 1; }
+int ignoreNull(void *)
+{
+    return 1;
+}
+int ignoreBoolean(void *, int)
+{
+    return 1;
+}
+int ignoreNumber(void *, const char *, size_t)
+{
+    return 1;
+}
+int ignoreString(void *, const unsigned char *, size_t)
+{
+    return 1;
+}
+int ignoreEvent(void *)
+{
+    return 1;
+}
 
 // The same reader settings as the reply parser, with callbacks that do nothing.
 void BM_BareReader(benchmark::State &state)
 {
-    static const yajl_callbacks callbacks = {ignoreNull,   ignoreBoolean, nullptr,     nullptr,
-                                             ignoreNumber, ignoreString,  ignoreEvent, ignoreString,
-                                             ignoreEvent,  ignoreEvent,   ignoreEvent};
+    static const yajl_callbacks callbacks = {ignoreNull, ignoreBoolean, nullptr, nullptr, ignoreNumber, ignoreString,
+        ignoreEvent, ignoreString, ignoreEvent, ignoreEvent, ignoreEvent};
     const QByteArray &body = timeline();
     const auto *bytes = reinterpret_cast<const unsigned char *>(body.constData());
     for (auto _ : state) {

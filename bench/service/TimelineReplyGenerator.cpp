@@ -21,9 +21,9 @@ private:
     quint64 m_state = 0x5eed;
 };
 
-const char *const words[] = {"tea", "toast", "morning", "the", "a", "quill", "writing", "&amp;", "&lt;3",
-                             "new", "post", "link", "http://short.example/x1Yz", "@jo", "#tea", "caf\xc3\xa9",
-                             "\xe3\x81\x8a\xe8\x8c\xb6", "&quot;quoted&quot;", "today", "weather", "is", "fine"};
+const char *const words[] = {"tea", "toast", "morning", "the", "a", "quill", "writing", "&amp;", "&lt;3", "new", "post",
+    "link", "http://short.example/x1Yz", "@jo", "#tea", "caf\xc3\xa9", "\xe3\x81\x8a\xe8\x8c\xb6", "&quot;quoted&quot;",
+    "today", "weather", "is", "fine"};
 const char *const days[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
 const char *const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
@@ -100,9 +100,11 @@ QByteArray user(Sequence &seq, int index)
     field("name", quoted("User &amp; Name " + QByteArray::number(index % 37)));
     field("protected", "false");
     field("geo_enabled", seq.below(2) ? "true" : "false");
-    field("profile_background_image_url", quoted("http://pics.example/profile_background_images/" + QByteArray::number(seq.next()) + "/pattern.png"));
+    field("profile_background_image_url",
+        quoted("http://pics.example/profile_background_images/" + QByteArray::number(seq.next()) + "/pattern.png"));
     field("following", seq.below(3) ? "true" : "null");
-    field("profile_image_url", quoted("http://pics.example/profile_images/" + QByteArray::number(seq.next()) + "/" + name + "_normal.png"));
+    field("profile_image_url",
+        quoted("http://pics.example/profile_images/" + QByteArray::number(seq.next()) + "/" + name + "_normal.png"));
     field("notifications", "null");
     field("listed_count", QByteArray::number(seq.below(300)));
     field("follow_request_sent", "false");
@@ -111,8 +113,10 @@ QByteArray user(Sequence &seq, int index)
     field("is_translator", "false");
     field("default_profile", seq.below(2) ? "true" : "false");
     field("default_profile_image", "false");
-    field("profile_background_image_url_https", quoted("https://pics.example/profile_background_images/" + QByteArray::number(seq.next()) + "/pattern.png"));
-    field("profile_image_url_https", quoted("https://pics.example/profile_images/" + QByteArray::number(seq.next()) + "/" + name + "_normal.png"));
+    field("profile_background_image_url_https",
+        quoted("https://pics.example/profile_background_images/" + QByteArray::number(seq.next()) + "/pattern.png"));
+    field("profile_image_url_https",
+        quoted("https://pics.example/profile_images/" + QByteArray::number(seq.next()) + "/" + name + "_normal.png"));
     field("id_str", quoted(QByteArray::number(10000000 + index % 37)));
     field("id", QByteArray::number(10000000 + index % 37));
     return json.close();
@@ -131,8 +135,10 @@ QByteArray status(Sequence &seq, int index)
     field("in_reply_to_user_id", reply ? QByteArray::number(10000000 + seq.below(37)) : QByteArray("null"));
     field("user", user(seq, index));
     field("geo", "null");
-    field("source", seq.below(3) ? QByteArray(R"("&lt;a href=&quot;http://quill.example&quot; rel=&quot;nofollow&quot;&gt;Quill&lt;/a&gt;")")
-                                 : QByteArray("\"web\""));
+    field("source",
+        seq.below(3)
+            ? QByteArray(R"("&lt;a href=&quot;http://quill.example&quot; rel=&quot;nofollow&quot;&gt;Quill&lt;/a&gt;")")
+            : QByteArray("\"web\""));
     field("contributors", "null");
     field("coordinates", "null");
     field("in_reply_to_screen_name", reply ? quoted("user" + QByteArray::number(seq.below(37))) : QByteArray("null"));

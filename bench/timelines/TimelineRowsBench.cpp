@@ -31,10 +31,10 @@ public:
 
 QString entryText(int i)
 {
-    static const QStringList words = QStringLiteral(
-        "the quick brown fox jumps over a lazy dog while trains run late and bread costs more than "
-        "it did last week http://example.com/a/long/link #tag @bob")
-                                         .split(QLatin1Char(' '));
+    static const QStringList words
+        = QStringLiteral("the quick brown fox jumps over a lazy dog while trains run late and bread costs more than "
+                         "it did last week http://example.com/a/long/link #tag @bob")
+              .split(QLatin1Char(' '));
     QString text;
     const int length = 6 + (i * 7) % 22;
     for (int w = 0; w < length; ++w) {
@@ -50,12 +50,11 @@ QVariantList entries(int count)
     QVariantList list;
     for (int i = 0; i < count; ++i) {
         const QString author = QStringLiteral("user%1").arg(i % 200);
-        list.append(QVariantMap{
-            {QStringLiteral("id"), qint64(1000000 + count - i)},
-            {QStringLiteral("text"), entryText(i)},
-            {QStringLiteral("created_at"), qint64(1267401600 + i)},
-            {QStringLiteral("user"), QVariantMap{{QStringLiteral("screen_name"), author},
-                                                 {QStringLiteral("profile_image_url"), QStringLiteral("http://127.0.0.1:1/%1.png").arg(author)}}}});
+        list.append(QVariantMap{{QStringLiteral("id"), qint64(1000000 + count - i)},
+            {QStringLiteral("text"), entryText(i)}, {QStringLiteral("created_at"), qint64(1267401600 + i)},
+            {QStringLiteral("user"),
+                QVariantMap{{QStringLiteral("screen_name"), author},
+                    {QStringLiteral("profile_image_url"), QStringLiteral("http://127.0.0.1:1/%1.png").arg(author)}}}});
     }
     return list;
 }
@@ -153,7 +152,8 @@ BENCHMARK(BM_ResidentMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    qputenv(
+        "QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -17,14 +17,13 @@ namespace {
 
 QVariantList sampleAccounts()
 {
-    QVariantMap nested{{QStringLiteral("n"), qint64(42)},
-                       {QStringLiteral("flag"), true},
-                       {QStringLiteral("neg"), qint64(-7)},
-                       {QStringLiteral("r"), 1.5},
-                       {QStringLiteral("list"), QVariantList{QStringLiteral("a"), QStringLiteral("b")}}};
-    return {QVariantMap{{QStringLiteral("id"), QStringLiteral("alice")}, {QStringLiteral("password"), QStringLiteral("wonderland")}},
-            QVariantMap{{QStringLiteral("id"), QStringLiteral("bob éè & <co>")}},
-            QVariantMap{{QStringLiteral("id"), QStringLiteral("carol")}, {QStringLiteral("nested"), nested}}};
+    QVariantMap nested{{QStringLiteral("n"), qint64(42)}, {QStringLiteral("flag"), true},
+        {QStringLiteral("neg"), qint64(-7)}, {QStringLiteral("r"), 1.5},
+        {QStringLiteral("list"), QVariantList{QStringLiteral("a"), QStringLiteral("b")}}};
+    return {QVariantMap{{QStringLiteral("id"), QStringLiteral("alice")},
+                {QStringLiteral("password"), QStringLiteral("wonderland")}},
+        QVariantMap{{QStringLiteral("id"), QStringLiteral("bob éè & <co>")}},
+        QVariantMap{{QStringLiteral("id"), QStringLiteral("carol")}, {QStringLiteral("nested"), nested}}};
 }
 
 } // namespace
@@ -35,7 +34,7 @@ TEST(PropertyList, RoundTripKeepsTypesAndOrder)
     const QString path = dir.filePath(QStringLiteral("a.plist"));
     QVariantList list = sampleAccounts();
     list.append(QVariantMap{{QStringLiteral("when"), QDateTime(QDate(2009, 4, 8), QTime(19, 22, 10), Qt::UTC)},
-                            {QStringLiteral("bytes"), QByteArray("\x00\x01\xff", 3)}});
+        {QStringLiteral("bytes"), QByteArray("\x00\x01\xff", 3)}});
     ASSERT_TRUE(PropertyList::writeFile(path, list));
     const auto back = PropertyList::readFile(path);
     ASSERT_EQ(back.status, PropertyList::Status::Ok);
@@ -66,7 +65,8 @@ TEST(PropertyList, EmptyArrayIsWrittenAsAnEmptyRoot)
 
 TEST(PropertyList, ReadsAFileWrittenByAnotherImplementation)
 {
-    const auto read = PropertyList::readFile(TestEnvironment::dataPath(QStringLiteral("platform/accounts_plistlib.plist")));
+    const auto read
+        = PropertyList::readFile(TestEnvironment::dataPath(QStringLiteral("platform/accounts_plistlib.plist")));
     ASSERT_EQ(read.status, PropertyList::Status::Ok);
     EXPECT_EQ(read.value.toList(), sampleAccounts());
 }
@@ -80,20 +80,26 @@ TEST(PropertyList, OurFileIsReadByAnotherImplementation)
     const QString path = dir.filePath(QStringLiteral("ours.plist"));
     ASSERT_TRUE(PropertyList::writeFile(path, sampleAccounts()));
     QProcess process;
-    process.start(python, {QStringLiteral("-c"),
-                           QStringLiteral("import json,plistlib,sys;print(json.dumps(plistlib.load(open(sys.argv[1],'rb')),sort_keys=True,ensure_ascii=False))"),
-                           path});
+    process.start(python,
+        {QStringLiteral("-c"),
+            QStringLiteral("import "
+                           "json,plistlib,sys;print(json.dumps(plistlib.load(open(sys.argv[1],'rb')),sort_keys=True,"
+                           "ensure_ascii=False))"),
+            path});
     ASSERT_TRUE(process.waitForFinished(20000));
     ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().constData();
     const QString out = QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-    EXPECT_EQ(out, QStringLiteral(R"([{"id": "alice", "password": "wonderland"}, {"id": "bob éè & <co>"}, {"id": "carol", "nested": {"flag": true, "list": ["a", "b"], "n": 42, "neg": -7, "r": 1.5}}])"));
+    EXPECT_EQ(out,
+        QStringLiteral(
+            R"([{"id": "alice", "password": "wonderland"}, {"id": "bob éè & <co>"}, {"id": "carol", "nested": {"flag": true, "list": ["a", "b"], "n": 42, "neg": -7, "r": 1.5}}])"));
 }
 
 TEST(PropertyList, TellsMissingFromUnparsable)
 {
     QTemporaryDir dir;
     EXPECT_EQ(PropertyList::readFile(dir.filePath(QStringLiteral("none.plist"))).status, PropertyList::Status::Missing);
-    const struct {
+    const struct
+    {
         const char *name;
         QByteArray bytes;
     } cases[] = {

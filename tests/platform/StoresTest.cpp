@@ -126,7 +126,8 @@ TEST_F(FileBackendFixture, MovesLegacyClearTextValuesOutOfTheSettings)
     EXPECT_TRUE(settings.contains(QStringLiteral("password")));
 
     EXPECT_EQ(store.password(QStringLiteral("alice")), QStringLiteral("wonderland"));
-    EXPECT_EQ(store.tokenData(QStringLiteral("alice")), QStringLiteral("oauth_token=t&oauth_token_secret=s&screen_name=alice"));
+    EXPECT_EQ(store.tokenData(QStringLiteral("alice")),
+        QStringLiteral("oauth_token=t&oauth_token_secret=s&screen_name=alice"));
     EXPECT_FALSE(settings.contains(QStringLiteral("password")));
     EXPECT_FALSE(settings.contains(QStringLiteral("alice")));
     // A screen name that is also a settings key is not mistaken for token data.
@@ -148,7 +149,8 @@ TEST(KeychainCredentialBackend, StoresReadsAndRemovesInTheSystemKeyring)
         GTEST_SKIP() << "no Secret Service on this session";
     }
     CredentialStore store(std::make_unique<KeychainCredentialBackend>(service), nullptr);
-    ASSERT_TRUE(store.setPassword(QStringLiteral("alice"), QStringLiteral("wonderland"))) << store.lastError().toStdString();
+    ASSERT_TRUE(store.setPassword(QStringLiteral("alice"), QStringLiteral("wonderland")))
+        << store.lastError().toStdString();
     ASSERT_TRUE(store.setTokenData(QStringLiteral("alice"), QStringLiteral("oauth_token=t")));
     CredentialStore again(std::make_unique<KeychainCredentialBackend>(service), nullptr);
     EXPECT_EQ(again.password(QStringLiteral("alice")), QStringLiteral("wonderland"));

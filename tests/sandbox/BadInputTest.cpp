@@ -79,9 +79,9 @@ TEST(BadInput, MalformedParametersAndPaths)
     };
     for (const auto &c : cases) {
         const auto reply = c.method == "GET" && !c.searchPort ? client.get(c.path, ann)
-                           : c.searchPort                       ? client.get(c.path, Credentials::none(), true)
-                           : c.method == "POST"                 ? client.post(c.path, c.body, ann)
-                                                                : client.raw(c.method, c.path, c.body, "");
+            : c.searchPort                                    ? client.get(c.path, Credentials::none(), true)
+            : c.method == "POST"                              ? client.post(c.path, c.body, ann)
+                                                              : client.raw(c.method, c.path, c.body, "");
         EXPECT_EQ(reply.status, c.status) << c.method << " " << c.path << " " << c.body << " -> " << reply.body;
         const bool xml = c.path.find(".xml") != std::string::npos;
         EXPECT_TRUE(xml ? reply.body.find("<error>") != std::string::npos : reply.json().object().contains("error"))
@@ -98,8 +98,8 @@ TEST(BadInput, MalformedCredentials)
     sandbox.createUser("ann", "pw");
     SandboxTestClient client(sandbox);
     for (const std::string header :
-         {"OAuth", "OAuth garbage", "OAuth oauth_consumer_key=\"", "OAuth oauth_signature_method=\"PLAINTEXT\"",
-          "Basic", "Basic !!!!", "Basic YW5u", "Bearer abc", "OAuth oauth_consumer_key=\"a\", oauth_consumer_key=\"b\""}) {
+        {"OAuth", "OAuth garbage", "OAuth oauth_consumer_key=\"", "OAuth oauth_signature_method=\"PLAINTEXT\"", "Basic",
+            "Basic !!!!", "Basic YW5u", "Bearer abc", "OAuth oauth_consumer_key=\"a\", oauth_consumer_key=\"b\""}) {
         const auto reply = client.raw("GET", "/1/direct_messages.json", "", header);
         EXPECT_EQ(reply.status, 401) << header;
         EXPECT_TRUE(reply.json().object().contains("error")) << header;

@@ -24,8 +24,7 @@ protected:
 
 TEST_F(FaultTest, StatusFaultsCountDownAndMatchTheirPrefix)
 {
-    const auto armed =
-        client.post("/__sandbox/faults?kind=status&status=502&count=2&prefix=/1/statuses/public", "");
+    const auto armed = client.post("/__sandbox/faults?kind=status&status=502&count=2&prefix=/1/statuses/public", "");
     ASSERT_EQ(armed.status, 200) << armed.body;
     EXPECT_EQ(armed.body, "{\"pending\":1}");
     // Another path passes untouched.
@@ -43,8 +42,12 @@ TEST_F(FaultTest, EveryKind)
         int status; // 0: the transfer fails
     };
     const std::vector<Case> cases = {
-        {"kind=status&status=401", 401}, {"kind=status&status=404", 404}, {"kind=status&status=500", 500},
-        {"kind=not_modified", 304},      {"kind=delay&ms=200", 200},      {"kind=truncate&bytes=10", 0},
+        {"kind=status&status=401", 401},
+        {"kind=status&status=404", 404},
+        {"kind=status&status=500", 500},
+        {"kind=not_modified", 304},
+        {"kind=delay&ms=200", 200},
+        {"kind=truncate&bytes=10", 0},
         {"kind=drop", 0},
     };
     for (const auto &c : cases) {

@@ -138,15 +138,15 @@ TEST_F(OAuthTest, EveryBadSignatureIsRefusedAndChangesNothing)
     }
     EXPECT_EQ(aliceStatuses(), 1u);
     // A changed query is caught the same way.
-    const std::string header =
-        client.oauthHeader("GET", client.baseUrl() + "/1/statuses/friends_timeline.json?count=5", "", good);
+    const std::string header
+        = client.oauthHeader("GET", client.baseUrl() + "/1/statuses/friends_timeline.json?count=5", "", good);
     EXPECT_EQ(client.raw("GET", "/1/statuses/friends_timeline.json?count=6", "", header).status, 401);
 }
 
 TEST_F(OAuthTest, ReplayedNonceIsRefused)
 {
-    const std::string header = client.oauthHeader("GET", client.baseUrl() + "/1/statuses/mentions.json", "",
-                                                  SandboxTestClient::aliceOAuth(sandbox));
+    const std::string header = client.oauthHeader(
+        "GET", client.baseUrl() + "/1/statuses/mentions.json", "", SandboxTestClient::aliceOAuth(sandbox));
     EXPECT_EQ(client.raw("GET", "/1/statuses/mentions.json", "", header).status, 200);
     const auto again = client.raw("GET", "/1/statuses/mentions.json", "", header);
     EXPECT_EQ(again.status, 401);
@@ -155,9 +155,8 @@ TEST_F(OAuthTest, ReplayedNonceIsRefused)
 
 TEST_F(OAuthTest, StaleTimestampIsRefused)
 {
-    const auto now = std::chrono::duration_cast<std::chrono::seconds>(
-                         std::chrono::system_clock::now().time_since_epoch())
-                         .count();
+    const auto now
+        = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     for (const std::int64_t shift : {-301, 301, 3600}) {
         sandbox.server().router().setClock([now, shift] { return now + shift; });
         const auto reply = client.get("/1/statuses/mentions.json", SandboxTestClient::aliceOAuth(sandbox));
@@ -183,9 +182,9 @@ TEST_F(OAuthTest, PinFlowGivesAnAccessToken)
     EXPECT_NE(page.body.find("action=\"/oauth/authorize\""), std::string::npos);
 
     const auto allowed = client.post("/oauth/authorize",
-                                     "oauth_token=" + token
-                                         + "&session%5Busername_or_email%5D=alice&session%5Bpassword%5D=wonderland"
-                                           "&allow=Allow");
+        "oauth_token=" + token
+            + "&session%5Busername_or_email%5D=alice&session%5Bpassword%5D=wonderland"
+              "&allow=Allow");
     const std::string pin = pinOf(allowed.body);
     ASSERT_EQ(pin.size(), 7u) << allowed.body;
 
@@ -198,8 +197,8 @@ TEST_F(OAuthTest, PinFlowGivesAnAccessToken)
     EXPECT_EQ(data["screen_name"], "alice");
     EXPECT_EQ(data["user_id"], std::to_string(sandbox.userId("alice")));
 
-    const auto me = client.get("/1/account/verify_credentials.json",
-                               Credentials::oauth(data["oauth_token"], data["oauth_token_secret"]));
+    const auto me = client.get(
+        "/1/account/verify_credentials.json", Credentials::oauth(data["oauth_token"], data["oauth_token_secret"]));
     EXPECT_EQ(me.json().object().value("screen_name").toString(), "alice");
 
     // The request token is spent.
@@ -261,8 +260,10 @@ TEST_F(OAuthTest, BasicAuthentication)
         int status;
     };
     const std::vector<Case> cases = {
-        {Credentials::basic("alice", "wonderland"), 200}, {Credentials::basic("alice", "Wonderland"), 401},
-        {Credentials::basic("nobody", "x"), 401},         {Credentials::basic("reader", ""), 401},
+        {Credentials::basic("alice", "wonderland"), 200},
+        {Credentials::basic("alice", "Wonderland"), 401},
+        {Credentials::basic("nobody", "x"), 401},
+        {Credentials::basic("reader", ""), 401},
         {Credentials::none(), 401},
     };
     for (const auto &c : cases)
@@ -286,17 +287,14 @@ TEST(OAuthOverTls, SignedRequestsOverHttps)
     EXPECT_EQ(client.get("/1/statuses/friends_timeline.json", alice).status, 200);
     // The scheme is bound: a token step signed for "http" but sent over TLS
     // is refused (the signature was not made for what the service received).
-    const std::string header = client.oauthHeader(
-        "POST", "http://127.0.0.1:" + std::to_string(sandbox.apiPort()) + "/oauth/request_token", "",
-        Credentials::oauth());
+    const std::string header = client.oauthHeader("POST",
+        "http://127.0.0.1:" + std::to_string(sandbox.apiPort()) + "/oauth/request_token", "", Credentials::oauth());
     EXPECT_EQ(client.raw("POST", "/oauth/request_token", "", header).status, 401);
-    const std::string httpsHeader = client.oauthHeader(
-        "POST", "https://127.0.0.1:" + std::to_string(sandbox.apiPort()) + "/oauth/request_token", "",
-        Credentials::oauth());
+    const std::string httpsHeader = client.oauthHeader("POST",
+        "https://127.0.0.1:" + std::to_string(sandbox.apiPort()) + "/oauth/request_token", "", Credentials::oauth());
     EXPECT_EQ(client.raw("POST", "/oauth/request_token", "", httpsHeader).status, 200);
     // So are the host and port.
-    const std::string otherPort = client.oauthHeader(
-        "GET", "https://127.0.0.1:1/1/statuses/mentions.json", "", alice);
+    const std::string otherPort = client.oauthHeader("GET", "https://127.0.0.1:1/1/statuses/mentions.json", "", alice);
     EXPECT_EQ(client.raw("GET", "/1/statuses/mentions.json", "", otherPort).status, 401);
 }
 

@@ -100,8 +100,8 @@ TEST_F(PagingTest, HomeAndMentionsPageTheSameWay)
 
     const auto home = client.get("/1/statuses/friends_timeline.json?count=3", Credentials::basic("quinn", "pw"));
     EXPECT_EQ(ids(home), (std::vector<std::int64_t>{own, statuses[29], statuses[28]}));
-    const auto since = client.get("/1/statuses/home_timeline.json?since_id=" + std::to_string(statuses[29]),
-                                  Credentials::basic("quinn", "pw"));
+    const auto since = client.get(
+        "/1/statuses/home_timeline.json?since_id=" + std::to_string(statuses[29]), Credentials::basic("quinn", "pw"));
     EXPECT_EQ(ids(since), std::vector<std::int64_t>{own});
     const auto mentions = client.get("/1/statuses/mentions.json", Credentials::basic("quinn", "pw"));
     EXPECT_EQ(ids(mentions), std::vector<std::int64_t>{mention});
@@ -192,7 +192,8 @@ TEST_F(CursorTest, FriendsXmlListingCarriesTheNextCursor)
     const auto json = client.get("/1/statuses/friends/collector.json?cursor=-1").json().object();
     const auto xml = client.get("/1/statuses/friends.xml?screen_name=collector&cursor=-1");
     ASSERT_EQ(xml.status, 200);
-    const std::string marker = "<next_cursor>" + std::to_string(json.value("next_cursor").toInteger()) + "</next_cursor>";
+    const std::string marker
+        = "<next_cursor>" + std::to_string(json.value("next_cursor").toInteger()) + "</next_cursor>";
     EXPECT_NE(xml.body.find(marker), std::string::npos) << xml.body.substr(xml.body.size() - 200);
     EXPECT_NE(json.value("next_cursor").toInteger(), 0);
     std::size_t count = 0;
@@ -200,7 +201,7 @@ TEST_F(CursorTest, FriendsXmlListingCarriesTheNextCursor)
         ++count;
     EXPECT_EQ(count, 100u);
     const auto last = client.get("/1/statuses/friends.xml?screen_name=collector&cursor="
-                                 + std::to_string(json.value("next_cursor").toInteger()));
+        + std::to_string(json.value("next_cursor").toInteger()));
     EXPECT_NE(last.body.find("<next_cursor>0</next_cursor>"), std::string::npos);
 }
 

@@ -25,8 +25,8 @@ TEST(SandboxWithQt, HttpsRequestWithTheConfiguredCaFile)
 
     QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
     tls.addCaCertificates(QSslCertificate::fromPath(config.caFile));
-    QNetworkRequest request(QUrl(QStringLiteral("%1://%2/1/statuses/public_timeline.json")
-                                     .arg(config.apiScheme(), config.apiHost)));
+    QNetworkRequest request(
+        QUrl(QStringLiteral("%1://%2/1/statuses/public_timeline.json").arg(config.apiScheme(), config.apiHost)));
     request.setSslConfiguration(tls);
     QNetworkAccessManager manager;
     std::unique_ptr<QNetworkReply> reply(manager.get(request));

@@ -1,8 +1,8 @@
 // The reply bodies as the client reads them: field order, date forms,
 // entities, ids above 2^32, and the shapes of lists and search replies.
 
-#include "JsonWriter.h"
 #include "ReplyWriter.h"
+#include "JsonWriter.h"
 #include "SandboxStore.h"
 
 #include <QJsonArray>
@@ -103,7 +103,7 @@ TEST_F(ReplyWriterTest, StatusSendsIdAfterItsUserAndEntitiesInText)
     EXPECT_NE(json.find("\"id\":" + std::to_string(s.id) + "}"), std::string::npos);
     EXPECT_GT(s.id, std::int64_t(1) << 32);
     EXPECT_EQ(o.value("user").toObject().value("profile_image_url").toString(),
-              QStringLiteral("http://127.0.0.1:9/profile_images/%1/jo_normal.png").arg(m_jo));
+        QStringLiteral("http://127.0.0.1:9/profile_images/%1/jo_normal.png").arg(m_jo));
     // Nobody asked: "following" is null.
     EXPECT_TRUE(o.value("user").toObject().value("following").isNull());
 }

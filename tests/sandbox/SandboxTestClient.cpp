@@ -7,8 +7,8 @@
 #include <openssl/evp.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <random>
@@ -28,8 +28,7 @@ std::unique_ptr<httplib::Client> clientFor(SandboxFixture &sandbox, bool searchP
         client->set_ca_cert_path(sandbox.certificatePath().toStdString().c_str());
         client->enable_server_certificate_verification(true);
     } else {
-        client = std::make_unique<httplib::Client>(
-            "127.0.0.1", searchPort ? sandbox.searchPort() : sandbox.apiPort());
+        client = std::make_unique<httplib::Client>("127.0.0.1", searchPort ? sandbox.searchPort() : sandbox.apiPort());
     }
     client->set_read_timeout(20, 0);
     client->set_keep_alive(false);
@@ -38,8 +37,8 @@ std::unique_ptr<httplib::Client> clientFor(SandboxFixture &sandbox, bool searchP
 
 } // namespace
 
-SandboxTestClient::Credentials SandboxTestClient::Credentials::basic(const std::string &user,
-                                                                     const std::string &password)
+SandboxTestClient::Credentials SandboxTestClient::Credentials::basic(
+    const std::string &user, const std::string &password)
 {
     Credentials c;
     c.kind = Kind::Basic;
@@ -48,8 +47,8 @@ SandboxTestClient::Credentials SandboxTestClient::Credentials::basic(const std::
     return c;
 }
 
-SandboxTestClient::Credentials SandboxTestClient::Credentials::oauth(const std::string &token,
-                                                                     const std::string &tokenSecret)
+SandboxTestClient::Credentials SandboxTestClient::Credentials::oauth(
+    const std::string &token, const std::string &tokenSecret)
 {
     Credentials c;
     c.kind = Kind::OAuth;
@@ -86,14 +85,14 @@ std::string freshNonce()
     std::lock_guard lock(mutex);
     char text[33];
     std::snprintf(text, sizeof text, "%016llx%016llx", static_cast<unsigned long long>(generator()),
-                  static_cast<unsigned long long>(generator()));
+        static_cast<unsigned long long>(generator()));
     return text;
 }
 
 } // namespace
 
-std::string SandboxTestClient::oauthHeader(const std::string &method, const std::string &url, const std::string &body,
-                                           const Credentials &credentials) const
+std::string SandboxTestClient::oauthHeader(
+    const std::string &method, const std::string &url, const std::string &body, const Credentials &credentials) const
 {
     // liboauth signs every parameter of the URL it is given, so the body
     // pairs and the extra protocol pairs join the query for signing.
@@ -102,7 +101,7 @@ std::string SandboxTestClient::oauthHeader(const std::string &method, const std:
     // signing in parallel would repeat each other's nonces and be refused as
     // replays. A nonce given here is kept by the signer.
     const bool ownNonce = std::any_of(credentials.extra.begin(), credentials.extra.end(),
-                                      [](const auto &pair) { return pair.first == "oauth_nonce"; });
+        [](const auto &pair) { return pair.first == "oauth_nonce"; });
     std::string extra = ownNonce ? std::string() : "oauth_nonce=" + freshNonce();
     for (const auto &[name, value] : credentials.extra)
         extra += (extra.empty() ? "" : "&") + name + "=" + value;
@@ -118,17 +117,15 @@ std::string SandboxTestClient::oauthHeader(const std::string &method, const std:
     char **argv = nullptr;
     int argc = oauth_split_url_parameters(signable.c_str(), &argv);
     oauth_sign_array2_process(&argc, &argv, nullptr, OA_HMAC, method.c_str(), credentials.consumerKey.c_str(),
-                              credentials.consumerSecret.c_str(),
-                              credentials.token.empty() ? nullptr : credentials.token.c_str(),
-                              credentials.tokenSecret.empty() ? nullptr : credentials.tokenSecret.c_str());
+        credentials.consumerSecret.c_str(), credentials.token.empty() ? nullptr : credentials.token.c_str(),
+        credentials.tokenSecret.empty() ? nullptr : credentials.tokenSecret.c_str());
     std::unique_ptr<char, FreeDeleter> header(oauth_serialize_url_sep(argc, 1, argv, const_cast<char *>(", "), 6));
     oauth_free_array(&argc, &argv);
     return "OAuth " + std::string(header ? header.get() : "");
 }
 
 SandboxTestClient::Reply SandboxTestClient::send(const std::string &method, const std::string &path,
-                                                 const std::string &body, const Credentials &credentials,
-                                                 bool searchPort)
+    const std::string &body, const Credentials &credentials, bool searchPort)
 {
     std::string authorization;
     if (credentials.kind == Credentials::Kind::OAuth) {
@@ -137,7 +134,7 @@ SandboxTestClient::Reply SandboxTestClient::send(const std::string &method, cons
         const std::string plain = credentials.user + ":" + credentials.password;
         std::string encoded(4 * ((plain.size() + 2) / 3) + 1, '\0');
         const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char *>(encoded.data()),
-                                      reinterpret_cast<const unsigned char *>(plain.data()), int(plain.size()));
+            reinterpret_cast<const unsigned char *>(plain.data()), int(plain.size()));
         encoded.resize(std::size_t(n));
         authorization = "Basic " + encoded;
     }
@@ -145,8 +142,7 @@ SandboxTestClient::Reply SandboxTestClient::send(const std::string &method, cons
 }
 
 SandboxTestClient::Reply SandboxTestClient::raw(const std::string &method, const std::string &path,
-                                                const std::string &body, const std::string &authorization,
-                                                bool searchPort)
+    const std::string &body, const std::string &authorization, bool searchPort)
 {
     auto client = clientFor(m_sandbox, searchPort);
     httplib::Headers headers;
@@ -171,14 +167,14 @@ SandboxTestClient::Reply SandboxTestClient::raw(const std::string &method, const
     return reply;
 }
 
-SandboxTestClient::Reply SandboxTestClient::get(const std::string &path, const Credentials &credentials,
-                                                bool searchPort)
+SandboxTestClient::Reply SandboxTestClient::get(
+    const std::string &path, const Credentials &credentials, bool searchPort)
 {
     return send("GET", path, std::string(), credentials, searchPort);
 }
 
-SandboxTestClient::Reply SandboxTestClient::post(const std::string &path, const std::string &body,
-                                                 const Credentials &credentials)
+SandboxTestClient::Reply SandboxTestClient::post(
+    const std::string &path, const std::string &body, const Credentials &credentials)
 {
     return send("POST", path, body, credentials, false);
 }

@@ -18,7 +18,7 @@ public:
     struct Credentials
     {
         enum class Kind { None, Basic, OAuth } kind = Kind::None;
-        std::string user;     // Basic
+        std::string user; // Basic
         std::string password; // Basic
         std::string consumerKey;
         std::string consumerSecret;
@@ -30,7 +30,8 @@ public:
         static Credentials none() { return {}; }
         static Credentials basic(const std::string &user, const std::string &password);
         // The fixture's consumer and, when given, a token.
-        static Credentials oauth(const std::string &token = std::string(), const std::string &tokenSecret = std::string());
+        static Credentials oauth(
+            const std::string &token = std::string(), const std::string &tokenSecret = std::string());
     };
 
     struct Reply
@@ -50,11 +51,11 @@ public:
     Reply del(const std::string &path, const Credentials &credentials = Credentials::none());
     // Any method with explicit headers (the Authorization header as given).
     Reply raw(const std::string &method, const std::string &path, const std::string &body,
-              const std::string &authorization, bool searchPort = false);
+        const std::string &authorization, bool searchPort = false);
 
     // The Authorization header liboauth makes for a request.
     std::string oauthHeader(const std::string &method, const std::string &url, const std::string &body,
-                            const Credentials &credentials) const;
+        const Credentials &credentials) const;
     std::string baseUrl(bool searchPort = false) const;
 
     // alice's access token for the fixture's consumer.
@@ -62,7 +63,7 @@ public:
 
 private:
     Reply send(const std::string &method, const std::string &path, const std::string &body,
-               const Credentials &credentials, bool searchPort);
+        const Credentials &credentials, bool searchPort);
 
     SandboxFixture &m_sandbox;
 };

@@ -66,8 +66,15 @@ TEST(DefaultSeed, ABelievableWorld)
     // Readers cannot sign in.
     EXPECT_EQ(client.get("/1/direct_messages.json", Credentials::basic("reader001", "")).status, 401);
     EXPECT_EQ(client.get("/trends/current.json", Credentials::none(), true)
-                  .json().object().value("trends").toObject().begin().value().toArray().size(),
-              10);
+                  .json()
+                  .object()
+                  .value("trends")
+                  .toObject()
+                  .begin()
+                  .value()
+                  .toArray()
+                  .size(),
+        10);
 }
 
 TEST(DefaultSeed, SameAnchorSameWorld)

@@ -61,9 +61,9 @@ TEST_F(ServiceTest, BlockHidesTheBlockedUsersStatusesFromTheBlocker)
     EXPECT_TRUE(texts(client.get("/1/statuses/user_timeline/ben.json", as("ann"))).isEmpty());
     // Others still see ben; and ann no longer follows him.
     EXPECT_EQ(texts(client.get("/1/statuses/user_timeline/ben.json", as("cat"))).size(), 1);
-    EXPECT_EQ(client.get("/1/friendships/exists.xml?user_a=ann&user_b=ben").body.find("<friends>false</friends>") !=
-                  std::string::npos,
-              true);
+    EXPECT_EQ(client.get("/1/friendships/exists.xml?user_a=ann&user_b=ben").body.find("<friends>false</friends>")
+            != std::string::npos,
+        true);
 
     ASSERT_EQ(client.post("/1/blocks/destroy/ben.json", "", as("ann")).status, 200);
     EXPECT_EQ(texts(client.get("/1/statuses/user_timeline/ben.json", as("ann"))).size(), 1);
@@ -74,9 +74,8 @@ TEST_F(ServiceTest, SearchMatchesWordsTagsAuthorsAndSinceId)
     const auto first = sandbox.createStatus("ben", "Coffee time #Morning");
     sandbox.createStatus("cat", "tea time #evening");
     sandbox.createStatus("cat", "more coffee please");
-    auto search = [&](const std::string &query) {
-        return client.get("/search.json?" + query, Credentials::none(), true);
-    };
+    auto search
+        = [&](const std::string &query) { return client.get("/search.json?" + query, Credentials::none(), true); };
     auto froms = [](const SandboxTestClient::Reply &reply) {
         QStringList out;
         for (const auto &v : reply.json().object().value("results").toArray())
@@ -150,8 +149,8 @@ TEST_F(ServiceTest, TrendsCountTagsOfRecentStatuses)
 
 TEST_F(ServiceTest, ListFlow)
 {
-    const auto created = client.post("/1/user/lists.json", "name=Good%20Reads&mode=private&description=books",
-                                     as("ann"));
+    const auto created
+        = client.post("/1/user/lists.json", "name=Good%20Reads&mode=private&description=books", as("ann"));
     ASSERT_EQ(created.status, 200) << created.body;
     const QJsonObject list = created.json().object();
     EXPECT_EQ(list.value("slug").toString(), "good-reads");
@@ -163,15 +162,14 @@ TEST_F(ServiceTest, ListFlow)
     EXPECT_EQ(client.get("/1/ann/lists.json", as("ben")).json().object().value("lists").toArray().size(), 0);
     EXPECT_EQ(client.get("/1/ann/lists/" + id + "/statuses.json", as("ben")).status, 404);
 
-    const auto added = client.post("/1/ann/good-reads/members.json?list_id=good-reads&id="
-                                       + std::to_string(sandbox.userId("cat")),
-                                   "", as("ann"));
+    const auto added = client.post(
+        "/1/ann/good-reads/members.json?list_id=good-reads&id=" + std::to_string(sandbox.userId("cat")), "", as("ann"));
     ASSERT_EQ(added.status, 200) << added.body;
     EXPECT_EQ(added.json().object().value("member_count").toInt(), 1);
     // Another user does not even see the private list.
-    EXPECT_EQ(client.post("/1/ann/good-reads/members.json?id=" + std::to_string(sandbox.userId("ann")), "", as("ben"))
-                  .status,
-              404);
+    EXPECT_EQ(
+        client.post("/1/ann/good-reads/members.json?id=" + std::to_string(sandbox.userId("ann")), "", as("ben")).status,
+        404);
 
     sandbox.createStatus("cat", "in the list");
     sandbox.createStatus("ben", "not in the list");
@@ -187,8 +185,8 @@ TEST_F(ServiceTest, ListFlow)
     ASSERT_EQ(subs.size(), 1);
     EXPECT_EQ(subs.at(0).toObject().value("full_name").toString(), "@ben/ben-s");
     ASSERT_EQ(client.del("/1/ben/" + benList + "/subscribers.json?user=ben&list_id=" + benList, as("ann")).status, 200);
-    EXPECT_EQ(client.get("/1/ann/lists/subscriptions.json", as("ann")).json().object().value("lists").toArray().size(),
-              0);
+    EXPECT_EQ(
+        client.get("/1/ann/lists/subscriptions.json", as("ann")).json().object().value("lists").toArray().size(), 0);
 
     // Only the owner deletes.
     EXPECT_EQ(client.del("/1/ann/lists/" + id + ".json", as("ben")).status, 404);
@@ -201,9 +199,9 @@ TEST_F(ServiceTest, PostingReplyingLocatingAndDeleting)
 {
     const auto original = sandbox.createStatus("ben", "question?");
     const auto reply = client.post("/1/statuses/update.json",
-                                   "status=%40ben%20answer&in_reply_to_status_id=" + std::to_string(original)
-                                       + "&lat=%2B37.500000&long=-122.250000",
-                                   as("ann"));
+        "status=%40ben%20answer&in_reply_to_status_id=" + std::to_string(original)
+            + "&lat=%2B37.500000&long=-122.250000",
+        as("ann"));
     ASSERT_EQ(reply.status, 200) << reply.body;
     const QJsonObject s = reply.json().object();
     EXPECT_EQ(s.value("in_reply_to_status_id").toInteger(), original);
@@ -246,7 +244,7 @@ TEST_F(ServiceTest, FavoritesFriendshipsAndMessages)
     EXPECT_TRUE(followed.json().object().value("following").toBool());
     EXPECT_EQ(client.post("/1/friendships/create/ann.json", "", as("ben")).status, 403);
     EXPECT_NE(client.get("/1/friendships/exists.xml?user_a=ben&user_b=ann").body.find("<friends>true</friends>"),
-              std::string::npos);
+        std::string::npos);
     const auto sent = client.post("/1/direct_messages/new.json", "text=hi%20%3Cben%3E&user=ben", as("ann"));
     ASSERT_EQ(sent.status, 200) << sent.body;
     EXPECT_EQ(sent.json().object().value("recipient").toObject().value("screen_name").toString(), "ben");
@@ -256,7 +254,7 @@ TEST_F(ServiceTest, FavoritesFriendshipsAndMessages)
 
     ASSERT_EQ(client.post("/1/friendships/destroy/ann.json", "", as("ben")).status, 200);
     EXPECT_NE(client.get("/1/friendships/exists.xml?user_a=ben&user_b=ann").body.find("<friends>false</friends>"),
-              std::string::npos);
+        std::string::npos);
 }
 
 TEST_F(ServiceTest, ProfileUpdateAndPictures)
@@ -282,13 +280,14 @@ TEST(SandboxPictures, SeededUsersHaveDistinctPngs)
     ASSERT_EQ(aliceUrl.rfind(prefix, 0), 0u) << aliceUrl;
     const auto a = client.get(aliceUrl.substr(prefix.size()), SandboxTestClient::Credentials::none(), true);
     const auto b = client.get(bob.value("profile_image_url").toString().toStdString().substr(prefix.size()),
-                              SandboxTestClient::Credentials::none(), true);
+        SandboxTestClient::Credentials::none(), true);
     ASSERT_EQ(a.status, 200);
     EXPECT_EQ(a.contentType, "image/png");
     const QImage image = QImage::fromData(QByteArray::fromStdString(a.body), "PNG");
     EXPECT_EQ(image.size(), QSize(48, 48));
     EXPECT_NE(a.body, b.body);
-    EXPECT_EQ(client.get("/profile_images/1/none_normal.png", SandboxTestClient::Credentials::none(), true).status, 404);
+    EXPECT_EQ(
+        client.get("/profile_images/1/none_normal.png", SandboxTestClient::Credentials::none(), true).status, 404);
 }
 
 } // namespace

@@ -49,7 +49,8 @@ TEST_F(AccountListTest, AddingAppendsInOrderAndKeepsPasswordsOutOfTheFile)
 
     const auto onDisk = PropertyList::readFile(AccountList::filePath());
     ASSERT_EQ(onDisk.status, PropertyList::Status::Ok);
-    EXPECT_EQ(onDisk.value.toList(), (QVariantList{entry(QStringLiteral("alice")), entry(QStringLiteral("bob")), entry(QStringLiteral("alice"))}));
+    EXPECT_EQ(onDisk.value.toList(),
+        (QVariantList{entry(QStringLiteral("alice")), entry(QStringLiteral("bob")), entry(QStringLiteral("alice"))}));
     EXPECT_FALSE(readRaw(AccountList::filePath()).contains("wonderland"));
 
     const AccountList::LoadResult loaded = list.load();
@@ -73,14 +74,15 @@ TEST_F(AccountListTest, SavingAnEmptyListWritesAnEmptyRootArray)
 TEST_F(AccountListTest, ClearTextPasswordsOfAnOlderFileMoveIntoTheSecretStore)
 {
     ASSERT_TRUE(PropertyList::writeFile(AccountList::filePath(),
-                                        QVariantList{QVariantMap{{QStringLiteral("id"), QStringLiteral("alice")},
-                                                                 {QStringLiteral("password"), QStringLiteral("wonderland")}}}));
+        QVariantList{QVariantMap{{QStringLiteral("id"), QStringLiteral("alice")},
+            {QStringLiteral("password"), QStringLiteral("wonderland")}}}));
     const AccountList::LoadResult loaded = list.load();
     ASSERT_EQ(loaded.state, AccountList::State::Loaded);
     EXPECT_EQ(loaded.entries.at(0).toMap().value(QStringLiteral("password")).toString(), QStringLiteral("wonderland"));
     EXPECT_EQ(CredentialStore::shared().password(QStringLiteral("alice")), QStringLiteral("wonderland"));
     EXPECT_FALSE(readRaw(AccountList::filePath()).contains("wonderland"));
-    EXPECT_EQ(PropertyList::readFile(AccountList::filePath()).value.toList(), QVariantList{entry(QStringLiteral("alice"))});
+    EXPECT_EQ(
+        PropertyList::readFile(AccountList::filePath()).value.toList(), QVariantList{entry(QStringLiteral("alice"))});
 }
 
 TEST_F(AccountListTest, UnparsableFileIsKeptAndSetAsideWhenAnAccountIsAdded)
@@ -94,11 +96,13 @@ TEST_F(AccountListTest, UnparsableFileIsKeptAndSetAsideWhenAnAccountIsAdded)
     const QVariantList entries = list.addEntry(QStringLiteral("alice"), QStringLiteral("pw"));
     EXPECT_EQ(entries.size(), 1);
     EXPECT_EQ(readRaw(AccountList::unreadableCopyPath()), garbage);
-    EXPECT_EQ(PropertyList::readFile(AccountList::filePath()).value.toList(), QVariantList{entry(QStringLiteral("alice"))});
+    EXPECT_EQ(
+        PropertyList::readFile(AccountList::filePath()).value.toList(), QVariantList{entry(QStringLiteral("alice"))});
 }
 
 TEST_F(AccountListTest, ARootThatIsNotAnArrayCountsAsUnparsable)
 {
-    ASSERT_TRUE(PropertyList::writeFile(AccountList::filePath(), QVariantMap{{QStringLiteral("id"), QStringLiteral("x")}}));
+    ASSERT_TRUE(
+        PropertyList::writeFile(AccountList::filePath(), QVariantMap{{QStringLiteral("id"), QStringLiteral("x")}}));
     EXPECT_EQ(list.load().state, AccountList::State::Invalid);
 }

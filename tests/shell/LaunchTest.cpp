@@ -173,7 +173,8 @@ TEST_F(LaunchTest, ChoosingAnAccountWithATokenResetsAndStartsAllFourTimelines)
     root()->didSelectRowAtIndexPath(root()->tableView(), IndexPath{0, 1});
     EXPECT_EQ(delegate->navigationController()->topViewController(), shell());
     EXPECT_EQ(shell()->title(), QStringLiteral("bob"));
-    EXPECT_EQ(root()->cachedTwitterOAuthDataForUsername(QStringLiteral("whoever")), QStringLiteral("oauth_token=t&oauth_token_secret=s"));
+    EXPECT_EQ(root()->cachedTwitterOAuthDataForUsername(QStringLiteral("whoever")),
+        QStringLiteral("oauth_token=t&oauth_token_secret=s"));
     EXPECT_TRUE(shell()->homeViewController()->receivedStatuses().isEmpty());
     EXPECT_FALSE(shell()->homeViewController()->loadingMore());
     // Home ran its First load again (a new client, for bob) and Favorites ran its first.
@@ -241,9 +242,11 @@ TEST_F(LaunchTest, UrlOfOurSchemeChoosesTheTabAndANormalEndRestoresHome)
     EXPECT_FALSE(delegate->handleOpenURL(QUrl(QStringLiteral("https://example.org/direct"))));
     EXPECT_FALSE(SettingsStore::standard().contains(QStringLiteral("url")));
     EXPECT_TRUE(delegate->handleOpenURL(QUrl(QStringLiteral("quillpost://direct"))));
-    EXPECT_EQ(SettingsStore(SettingsStore::standard().filePath()).stringForKey(QStringLiteral("url")), QStringLiteral("direct"));
+    EXPECT_EQ(SettingsStore(SettingsStore::standard().filePath()).stringForKey(QStringLiteral("url")),
+        QStringLiteral("direct"));
     delegate->applicationWillTerminate();
-    EXPECT_EQ(SettingsStore(SettingsStore::standard().filePath()).stringForKey(QStringLiteral("url")), QStringLiteral("home"));
+    EXPECT_EQ(SettingsStore(SettingsStore::standard().filePath()).stringForKey(QStringLiteral("url")),
+        QStringLiteral("home"));
 }
 
 TEST(SingleInstance, ASecondStartHandsItsUrlToTheRunningOne)

@@ -1,3 +1,4 @@
+#include "TwitterController.h"
 #include "BarButtonItem.h"
 #include "FavoriteViewController.h"
 #include "HomeViewController.h"
@@ -5,7 +6,6 @@
 #include "NavigationItem.h"
 #include "ShellTesting.h"
 #include "TableView.h"
-#include "TwitterController.h"
 
 #include <QApplication>
 #include <QTest>
@@ -14,7 +14,8 @@
 
 TEST(TwitterControllerPeriod, AutorefValuesGiveSensiblePeriods)
 {
-    const struct {
+    const struct
+    {
         QVariant autoref;
         int seconds;
     } cases[] = {
@@ -73,7 +74,8 @@ TEST_F(TwitterControllerTest, ControlAndADigitChooseTheTimelineTabs)
     window.show();
     QApplication::setActiveWindow(&window);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    const struct {
+    const struct
+    {
         Qt::Key key;
         int tab;
     } cases[] = {{Qt::Key_3, 2}, {Qt::Key_2, 1}, {Qt::Key_4, 3}, {Qt::Key_1, 0}};
@@ -88,7 +90,8 @@ TEST_F(TwitterControllerTest, ControlAndADigitChooseTheTimelineTabs)
 
 TEST_F(TwitterControllerTest, UrlSettingChoosesTheFirstTab)
 {
-    const struct {
+    const struct
+    {
         const char *url;
         int tab;
     } cases[] = {{"direct", 2}, {"mentions", 1}, {"home", 0}, {"elsewhere", 0}};
@@ -125,9 +128,9 @@ TEST_F(TwitterControllerTest, MoreMenuOffersEightRowsAndComposeWaitsForTheCompos
     EXPECT_EQ(more->tableView()->numberOfSections(), 1);
     EXPECT_EQ(more->tableView()->numberOfRowsInSection(0), 8);
     EXPECT_EQ(more->lists(),
-              (QStringList{QStringLiteral("Search"), QStringLiteral("Trends"), QStringLiteral("Public Time Line"),
-                           QStringLiteral("Near By"), QStringLiteral("Find an User"), QStringLiteral("My Profile"),
-                           QStringLiteral("My List"), QStringLiteral("Near By (AR Mode)")}));
+        (QStringList{QStringLiteral("Search"), QStringLiteral("Trends"), QStringLiteral("Public Time Line"),
+            QStringLiteral("Near By"), QStringLiteral("Find an User"), QStringLiteral("My Profile"),
+            QStringLiteral("My List"), QStringLiteral("Near By (AR Mode)")}));
     EXPECT_EQ(shell->navigationItem()->rightBarButtonItem(), shell->composeButton());
     EXPECT_FALSE(shell->composeButton()->isEnabled());
 }

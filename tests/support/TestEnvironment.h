@@ -13,7 +13,7 @@ QByteArray readData(const QString &relative);
 void resetHome();
 
 // Runs the event loop until pred() holds or timeoutMs passes; returns pred().
-template <typename Pred>
+template<typename Pred>
 bool waitUntil(Pred pred, int timeoutMs = 5000);
 
 void processEventsFor(int ms);
@@ -24,7 +24,7 @@ void processEventsFor(int ms);
 #include <QDeadlineTimer>
 #include <QThread>
 
-template <typename Pred>
+template<typename Pred>
 bool TestEnvironment::waitUntil(Pred pred, int timeoutMs)
 {
     QDeadlineTimer deadline(timeoutMs);

@@ -68,8 +68,8 @@ protected:
         sandbox.createUser("bob");
         sandbox.follow("alice", "bob");
         sandbox.store().setPicture(sandbox.userId("bob"), ProfilePictureMaker::png("bob"));
-        CredentialStore::shared().setTokenData(QStringLiteral("alice"),
-                                               QString::fromStdString(sandbox.accessTokenData("alice")));
+        CredentialStore::shared().setTokenData(
+            QStringLiteral("alice"), QString::fromStdString(sandbox.accessTokenData("alice")));
         NetworkActivityIndicator::shared().setVisible(false);
         screen = newScreen();
     }
@@ -137,13 +137,16 @@ TEST_F(HomeTimelineTest, FirstStartShowsPageOneAndTakesItsNewestEntryAsTheSinceI
 
     // The author's picture arrives in the map, clipped, and the reload timer
     // puts it into the rows.
-    ASSERT_TRUE(TestEnvironment::waitUntil([&] { return screen->profileImagesDic()->contains(QStringLiteral("bob")); }, 15000));
+    ASSERT_TRUE(
+        TestEnvironment::waitUntil([&] { return screen->profileImagesDic()->contains(QStringLiteral("bob")); }, 15000));
     const QImage picture = screen->profileImagesDic()->image(QStringLiteral("bob"));
     EXPECT_EQ(qAlpha(picture.pixel(0, 0)), 0);
-    EXPECT_TRUE(TestEnvironment::waitUntil([&] {
-        auto *cell = qobject_cast<TimelineCell *>(screen->myView()->cellForRowAtIndexPath(IndexPath{1, 0}));
-        return cell && !cell->cellImage().isNull();
-    }, 3000));
+    EXPECT_TRUE(TestEnvironment::waitUntil(
+        [&] {
+            auto *cell = qobject_cast<TimelineCell *>(screen->myView()->cellForRowAtIndexPath(IndexPath{1, 0}));
+            return cell && !cell->cellImage().isNull();
+        },
+        3000));
     EXPECT_TRUE(TestEnvironment::waitUntil([&] { return !painted.isEmpty(); }, 2000));
 }
 
@@ -312,8 +315,9 @@ TEST_F(HomeTimelineTest, AReplyStartingAtTheSinceIdIsDroppedAndTheIndicatorHidde
     screen->setLoadingMore(true);
     NetworkActivityIndicator::shared().setVisible(true);
 
-    const QVariantList reply{QVariantMap{{QStringLiteral("id"), newest()}, {QStringLiteral("text"), QStringLiteral("again")}},
-                             QVariantMap{{QStringLiteral("id"), newest() - 100}}};
+    const QVariantList reply{
+        QVariantMap{{QStringLiteral("id"), newest()}, {QStringLiteral("text"), QStringLiteral("again")}},
+        QVariantMap{{QStringLiteral("id"), newest() - 100}}};
     screen->statusesReceived(reply, QStringLiteral("any"));
     EXPECT_EQ(screen->receivedStatuses(), before);
     EXPECT_FALSE(QFile::exists(cachePath()));
@@ -343,7 +347,8 @@ TEST_F(HomeTimelineTest, FailedRequestsRetryWithABackOffAndNoAlert)
     EXPECT_EQ(sandbox.faults().pending(), 1u);
 
     // The retry fails again and waits twice as long, capped at the refresh period.
-    ASSERT_TRUE(TestEnvironment::waitUntil([&] { return screen->engine() != firstClient && screen->retryPending(); }, 5000));
+    ASSERT_TRUE(
+        TestEnvironment::waitUntil([&] { return screen->engine() != firstClient && screen->retryPending(); }, 5000));
     EXPECT_EQ(screen->retryDelayMs(), 3000);
     EXPECT_EQ(sandbox.faults().pending(), 0u);
 
@@ -362,7 +367,8 @@ TEST_F(HomeTimelineTest, SwitchingAccountsLoadsTheOtherAccountUnderItsOwnKey)
     OAuthServiceClient *aliceClient = screen->engine();
 
     sandbox.createUser("carol");
-    CredentialStore::shared().setTokenData(QStringLiteral("carol"), QString::fromStdString(sandbox.accessTokenData("carol")));
+    CredentialStore::shared().setTokenData(
+        QStringLiteral("carol"), QString::fromStdString(sandbox.accessTokenData("carol")));
     const qint64 carols = sandbox.createStatus("carol", "only carol", ++clock);
 
     // What the account list does when another account is opened.
@@ -392,7 +398,8 @@ TEST_F(HomeTimelineTest, CacheFileMissingCorruptOrTruncatedShowsNothingUntilTheR
     {
         const char *name;
         std::optional<QByteArray> bytes;
-    } cases[] = {{"missing", std::nullopt}, {"corrupt", QByteArray(64, '\x5a')}, {"truncated", whole.left(whole.size() - 3)}};
+    } cases[]
+        = {{"missing", std::nullopt}, {"corrupt", QByteArray(64, '\x5a')}, {"truncated", whole.left(whole.size() - 3)}};
     for (const auto &c : cases) {
         QFile::remove(cachePath());
         if (c.bytes) {
@@ -475,16 +482,23 @@ TEST_F(HomeTimelineTest, TheOtherTabsLoadWithTheirOwnKeysFilesAndRows)
         qint64 id;
         QString name;
     } cases[] = {
-        {&mentions, QStringLiteral("mentionsSinceIDalice"), QStringLiteral("mentions.db"), QStringLiteral("MentionCell"), mention, QStringLiteral("bob")},
-        {&messages, QStringLiteral("messageSinceIDalice"), QStringLiteral("message.db"), QStringLiteral("messageCell"), message, QStringLiteral("bob")},
-        {&favorites, QStringLiteral("favoritesSinceIDalice"), QString(), QStringLiteral("favoriteCell"), liked, QStringLiteral("bob")},
+        {&mentions, QStringLiteral("mentionsSinceIDalice"), QStringLiteral("mentions.db"),
+            QStringLiteral("MentionCell"), mention, QStringLiteral("bob")},
+        {&messages, QStringLiteral("messageSinceIDalice"), QStringLiteral("message.db"), QStringLiteral("messageCell"),
+            message, QStringLiteral("bob")},
+        {&favorites, QStringLiteral("favoritesSinceIDalice"), QString(), QStringLiteral("favoriteCell"), liked,
+            QStringLiteral("bob")},
     };
     for (const auto &c : cases) {
         c.screen->setTwitterController(&shell);
         c.screen->resize(320, 480);
         c.screen->show();
         c.screen->prepare();
-        ASSERT_TRUE(TestEnvironment::waitUntil([&] { return c.screen->engine() && c.screen->engine()->numberOfConnections() == 0 && !c.screen->loading(); }, 15000))
+        ASSERT_TRUE(TestEnvironment::waitUntil(
+            [&] {
+                return c.screen->engine() && c.screen->engine()->numberOfConnections() == 0 && !c.screen->loading();
+            },
+            15000))
             << c.key.toStdString();
         EXPECT_EQ(c.screen->key(), c.key);
         EXPECT_EQ(idsOf(c.screen->receivedStatuses()), (QList<qint64>{c.id})) << c.key.toStdString();

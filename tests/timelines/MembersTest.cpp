@@ -18,8 +18,8 @@
 #include "TimelineCell.h"
 
 #include <QFile>
-#include <QSignalSpy>
 #include <QSet>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -55,8 +55,8 @@ protected:
         AppConfig::setCurrent(sandbox.appConfig());
         sandbox.createUser("alice", "wonderland");
         sandbox.createUser("bob");
-        CredentialStore::shared().setTokenData(QStringLiteral("alice"),
-                                               QString::fromStdString(sandbox.accessTokenData("alice")));
+        CredentialStore::shared().setTokenData(
+            QStringLiteral("alice"), QString::fromStdString(sandbox.accessTokenData("alice")));
         NetworkActivityIndicator::shared().setVisible(false);
     }
     void TearDown() override
@@ -65,7 +65,7 @@ protected:
         AlertView::dismissAll();
     }
 
-    template <class Screen>
+    template<class Screen>
     std::unique_ptr<Screen> newScreen()
     {
         auto s = std::make_unique<Screen>();

@@ -15,19 +15,14 @@ namespace {
 // record can hold.
 QVariantMap sampleStatus()
 {
-    QVariantMap user{{QStringLiteral("id"), qint64(42)},
-                     {QStringLiteral("screen_name"), QStringLiteral("bob")},
-                     {QStringLiteral("following"), true},
-                     {QStringLiteral("url"), RecordValue::null()}};
+    QVariantMap user{{QStringLiteral("id"), qint64(42)}, {QStringLiteral("screen_name"), QStringLiteral("bob")},
+        {QStringLiteral("following"), true}, {QStringLiteral("url"), RecordValue::null()}};
     return QVariantMap{{QStringLiteral("id"), qint64(9007199254740993)}, // beyond a double's precision
-                       {QStringLiteral("text"), QStringLiteral("Hi ünïcode ✓")},
-                       {QStringLiteral("created_at"), qint64(1267401600)},
-                       {QStringLiteral("favorited"), false},
-                       {QStringLiteral("in_reply_to_status_id"), RecordValue::null()},
-                       {QStringLiteral("coordinates"), QStringList{QStringLiteral("1.5"), QStringLiteral("-2")}},
-                       {QStringLiteral("source_api_request_type"), 1},
-                       {QStringLiteral("user"), user},
-                       {QStringLiteral("tags"), QVariantList{QStringLiteral("a"), qint64(-1), QVariantList{}}}};
+        {QStringLiteral("text"), QStringLiteral("Hi ünïcode ✓")}, {QStringLiteral("created_at"), qint64(1267401600)},
+        {QStringLiteral("favorited"), false}, {QStringLiteral("in_reply_to_status_id"), RecordValue::null()},
+        {QStringLiteral("coordinates"), QStringList{QStringLiteral("1.5"), QStringLiteral("-2")}},
+        {QStringLiteral("source_api_request_type"), 1}, {QStringLiteral("user"), user},
+        {QStringLiteral("tags"), QVariantList{QStringLiteral("a"), qint64(-1), QVariantList{}}}};
 }
 
 } // namespace

@@ -11,9 +11,9 @@
 #include "TimelineRowHeight.h"
 #include "favoriteCell.h"
 
+#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QGuiApplication>
-#include <QElapsedTimer>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -92,7 +92,7 @@ TEST_F(TimelineRowsTest, HeightRuleCases)
         const char *name;
         QVariantMap entry;
         const char *fontSize; // nullptr: setting missing
-        int expected;         // -1: computed from the measuring text below
+        int expected; // -1: computed from the measuring text below
         QString measuringText;
         int pixelSize;
     } cases[] = {
@@ -100,7 +100,8 @@ TEST_F(TimelineRowsTest, HeightRuleCases)
         {"null text", status(1, QVariant::fromValue(nullptr), QStringLiteral("bob")), nullptr, 45, {}, 0},
         {"no author: fifteen spaces", status(1, kLong), nullptr, -1, kLong + QStringLiteral("\n               "), 12},
         {"small", status(1, kLong, QStringLiteral("bob")), "Small", -1, kLong + QStringLiteral("\nbob"), 12},
-        {"unknown size measures as small", status(1, kLong, QStringLiteral("bob")), "Huge", -1, kLong + QStringLiteral("\nbob"), 12},
+        {"unknown size measures as small", status(1, kLong, QStringLiteral("bob")), "Huge", -1,
+            kLong + QStringLiteral("\nbob"), 12},
         {"medium", status(1, kLong, QStringLiteral("bob")), "Medium", -1, kLong + QStringLiteral("\nbob"), 16},
         {"large", status(1, kLong, QStringLiteral("bob")), "Large", -1, kLong + QStringLiteral("\nbob"), 20},
     };
@@ -144,8 +145,7 @@ TEST_F(TimelineRowsTest, ALongListEndsWithEveryRowAtItsMeasuredHeight)
         const int expected = std::max(36 + measured(text, 12, width), 29) + 1;
         ASSERT_EQ(table()->rectForRowAtIndexPath(IndexPath{1, i}).height(), expected) << "row " << i;
     }
-    EXPECT_EQ(table()->contentSize().height(),
-              table()->rectForRowAtIndexPath(IndexPath{2, 0}).bottom() + 1);
+    EXPECT_EQ(table()->contentSize().height(), table()->rectForRowAtIndexPath(IndexPath{2, 0}).bottom() + 1);
 }
 
 TEST_F(TimelineRowsTest, AWiderWindowMakesLowerRows)
@@ -189,7 +189,8 @@ TEST_F(TimelineRowsTest, NewEntryColourFollowsTheBadge)
     for (const auto &c : cases) {
         screen.tabBarItem()->setBadgeValue(c.badge);
         for (int r = 0; r < list.size(); ++r)
-            EXPECT_EQ(row(r)->textColour(), r < c.newRows ? fresh : normal) << "badge " << c.badge.toStdString() << " row " << r;
+            EXPECT_EQ(row(r)->textColour(), r < c.newRows ? fresh : normal)
+                << "badge " << c.badge.toStdString() << " row " << r;
     }
 }
 
@@ -226,9 +227,8 @@ TEST_F(TimelineRowsTest, EveryRowKindHasItsArtwork)
     MessageCell message;
     favoriteCell favorite;
     const QList<std::pair<TimelineCell *, QString>> kinds{{&home, QStringLiteral("MyCell")},
-                                                           {&mention, QStringLiteral("MentionCell")},
-                                                           {&message, QStringLiteral("messageCell")},
-                                                           {&favorite, QStringLiteral("favoriteCell")}};
+        {&mention, QStringLiteral("MentionCell")}, {&message, QStringLiteral("messageCell")},
+        {&favorite, QStringLiteral("favoriteCell")}};
     for (const auto &[cell, identifier] : kinds) {
         EXPECT_EQ(cell->reuseIdentifier(), identifier);
         EXPECT_FALSE(TimelineCell::artwork(cell->backgroundPictureName()).isNull()) << identifier.toStdString();
@@ -308,8 +308,10 @@ TEST(ProfilePictures, OneFetchPerScreenNameAtATime)
     cache.endFetch(QStringLiteral("carol"));
     // A failed fetch may be tried again.
     EXPECT_TRUE(cache.beginFetch(QStringLiteral("carol")));
-    EXPECT_FALSE(ProfileImageFetcher::fetch(std::make_shared<ProfileImageCache>(), QStringLiteral("dave"), QStringLiteral("not a url")));
-    EXPECT_FALSE(ProfileImageFetcher::fetch(std::make_shared<ProfileImageCache>(), QString(), QStringLiteral("http://127.0.0.1/x.png")));
+    EXPECT_FALSE(ProfileImageFetcher::fetch(
+        std::make_shared<ProfileImageCache>(), QStringLiteral("dave"), QStringLiteral("not a url")));
+    EXPECT_FALSE(ProfileImageFetcher::fetch(
+        std::make_shared<ProfileImageCache>(), QString(), QStringLiteral("http://127.0.0.1/x.png")));
 }
 
 // Quitting while picture hosts do not answer: the downloads under way end and

@@ -4,8 +4,8 @@
 #include "AppConfig.h"
 #include "CredentialStore.h"
 #include "SettingsStore.h"
-#include "TimelineViewController.h"
 #include "TestEnvironment.h"
+#include "TimelineViewController.h"
 #include "ViewController.h"
 
 // Each test starts as a first run: an empty home folder, fresh stores, the

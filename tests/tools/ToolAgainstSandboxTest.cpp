@@ -15,7 +15,7 @@ namespace {
 struct ToolRun
 {
     int exitCode = -1;
-    QStringList callbacks;        // "requestSucceeded <id>", "statusesReceived <id> 20", ...
+    QStringList callbacks; // "requestSucceeded <id>", "statusesReceived <id> 20", ...
     QList<QJsonObject> records;
     QString errors;
 };
@@ -36,7 +36,8 @@ protected:
         ASSERT_TRUE(sandbox->appConfig().save(dir.filePath(QStringLiteral("client.conf"))));
     }
 
-    ToolRun call(const QString &operation, const QStringList &arguments, const QString &client = QStringLiteral("oauth"))
+    ToolRun call(
+        const QString &operation, const QStringList &arguments, const QString &client = QStringLiteral("oauth"))
     {
         QStringList all{QStringLiteral("call"), operation};
         all << arguments << QStringLiteral("--config") << dir.filePath(QStringLiteral("client.conf"))
@@ -49,7 +50,8 @@ protected:
             return run;
         run.exitCode = process.exitCode();
         run.errors = QString::fromUtf8(process.readAllStandardError());
-        for (const QString &line : QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        for (const QString &line :
+            QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
             if (line.startsWith(QLatin1Char('{')))
                 run.records.append(QJsonDocument::fromJson(line.toUtf8()).object());
             else
@@ -87,7 +89,8 @@ TEST_F(ToolAgainstSandbox, HomeTimelineGivesTwentyStatusesNewestFirst)
         EXPECT_LT(id, previous);
         previous = id;
         EXPECT_EQ(status.value(QStringLiteral("source_api_request_type")).toInt(), 1);
-        EXPECT_FALSE(status.value(QStringLiteral("user")).toObject().value(QStringLiteral("screen_name")).toString().isEmpty());
+        EXPECT_FALSE(
+            status.value(QStringLiteral("user")).toObject().value(QStringLiteral("screen_name")).toString().isEmpty());
     }
 }
 
@@ -97,7 +100,8 @@ TEST_F(ToolAgainstSandbox, EachReplyKindArrivesThroughItsCallback)
     ASSERT_EQ(home.records.size(), 1);
     const QString statusId = QString::number(home.records.first().value(QStringLiteral("id")).toInteger());
 
-    const struct {
+    const struct
+    {
         const char *name;
         QString operation;
         QStringList arguments;
@@ -106,19 +110,30 @@ TEST_F(ToolAgainstSandbox, EachReplyKindArrivesThroughItsCallback)
         int minimumRecords;
         QString client = QStringLiteral("oauth");
     } cases[] = {
-        {"status", QStringLiteral("getUpdate"), {QStringLiteral("id=") + statusId}, QStringLiteral("statusesReceived"), 4, 1},
-        {"users", QStringLiteral("getFollowersIncludingCurrentStatus"), {QStringLiteral("include_status=true"), QStringLiteral("user=alice"), QStringLiteral("cursor=NULL")}, QStringLiteral("userInfoReceived"), 11, 20},
-        {"user", QStringLiteral("getUserInformationFor"), {QStringLiteral("user=bob")}, QStringLiteral("userInfoReceived"), 12, 1},
-        {"messages", QStringLiteral("getDirectMessagesSinceID"), {QStringLiteral("count=5")}, QStringLiteral("directMessagesReceived"), 13, 1},
-        {"message", QStringLiteral("sendDirectMessage"), {QStringLiteral("text=Tea at four?"), QStringLiteral("recipient=bob")}, QStringLiteral("directMessagesReceived"), 15, 1},
-        {"search", QStringLiteral("getSearchResultsForQuery"), {QStringLiteral("query=from:alice"), QStringLiteral("count=5")}, QStringLiteral("searchResultsReceived"), 33, 2, QStringLiteral("plain")},
-        {"trends", QStringLiteral("getCurrentTrends"), {}, QStringLiteral("searchResultsReceived"), 34, 2, QStringLiteral("plain")},
+        {"status", QStringLiteral("getUpdate"), {QStringLiteral("id=") + statusId}, QStringLiteral("statusesReceived"),
+            4, 1},
+        {"users", QStringLiteral("getFollowersIncludingCurrentStatus"),
+            {QStringLiteral("include_status=true"), QStringLiteral("user=alice"), QStringLiteral("cursor=NULL")},
+            QStringLiteral("userInfoReceived"), 11, 20},
+        {"user", QStringLiteral("getUserInformationFor"), {QStringLiteral("user=bob")},
+            QStringLiteral("userInfoReceived"), 12, 1},
+        {"messages", QStringLiteral("getDirectMessagesSinceID"), {QStringLiteral("count=5")},
+            QStringLiteral("directMessagesReceived"), 13, 1},
+        {"message", QStringLiteral("sendDirectMessage"),
+            {QStringLiteral("text=Tea at four?"), QStringLiteral("recipient=bob")},
+            QStringLiteral("directMessagesReceived"), 15, 1},
+        {"search", QStringLiteral("getSearchResultsForQuery"),
+            {QStringLiteral("query=from:alice"), QStringLiteral("count=5")}, QStringLiteral("searchResultsReceived"),
+            33, 2, QStringLiteral("plain")},
+        {"trends", QStringLiteral("getCurrentTrends"), {}, QStringLiteral("searchResultsReceived"), 34, 2,
+            QStringLiteral("plain")},
     };
     for (const auto &c : cases) {
         // Search and trends live on the search host, which only the plain client asks.
         const ToolRun run = call(c.operation, c.arguments, c.client);
         EXPECT_EQ(run.exitCode, 0) << c.name << ": " << run.errors.toStdString();
-        EXPECT_EQ(callbackNames(run), "sent requestSucceeded " + c.callback.toStdString() + " connectionFinished") << c.name;
+        EXPECT_EQ(callbackNames(run), "sent requestSucceeded " + c.callback.toStdString() + " connectionFinished")
+            << c.name;
         EXPECT_GE(run.records.size(), c.minimumRecords) << c.name;
         for (const QJsonObject &record : run.records)
             EXPECT_EQ(record.value(QStringLiteral("source_api_request_type")).toInt(), c.requestType) << c.name;
@@ -129,9 +144,9 @@ TEST_F(ToolAgainstSandbox, WrongTokenIsRefusedWithHttp401)
 {
     QProcess process;
     process.start(QStringLiteral(QUILLPOST_TOOL_PATH),
-                  {QStringLiteral("call"), QStringLiteral("getFollowedTimelineSinceID"), QStringLiteral("--config"),
-                   dir.filePath(QStringLiteral("client.conf")), QStringLiteral("--client"), QStringLiteral("oauth"),
-                   QStringLiteral("--token-data"), QStringLiteral("oauth_token=nope&oauth_token_secret=nope")});
+        {QStringLiteral("call"), QStringLiteral("getFollowedTimelineSinceID"), QStringLiteral("--config"),
+            dir.filePath(QStringLiteral("client.conf")), QStringLiteral("--client"), QStringLiteral("oauth"),
+            QStringLiteral("--token-data"), QStringLiteral("oauth_token=nope&oauth_token_secret=nope")});
     ASSERT_TRUE(process.waitForFinished(60000));
     const QString out = QString::fromUtf8(process.readAllStandardOutput());
     EXPECT_NE(process.exitCode(), 0);

@@ -27,12 +27,11 @@ constexpr int kWaitLimitMs = 60000;
 
 QString CallCommand::usage()
 {
-    return QStringLiteral(
-        "quillpost-tool call OPERATION [name=value ...] [--config FILE]\n"
-        "    [--client plain|oauth|composer] [--account NAME | --token-data DATA]\n"
-        "    [--user NAME --password-env VAR]\n"
-        "operations:\n  ")
-           + OperationCatalogue::describe().join(QStringLiteral("\n  "));
+    return QStringLiteral("quillpost-tool call OPERATION [name=value ...] [--config FILE]\n"
+                          "    [--client plain|oauth|composer] [--account NAME | --token-data DATA]\n"
+                          "    [--user NAME --password-env VAR]\n"
+                          "operations:\n  ")
+        + OperationCatalogue::describe().join(QStringLiteral("\n  "));
 }
 
 int CallCommand::run(const QStringList &arguments, QTextStream &out, QTextStream &err)
@@ -54,8 +53,8 @@ int CallCommand::run(const QStringList &arguments, QTextStream &out, QTextStream
         const qsizetype eq = word.indexOf(QLatin1Char('='));
         const QString name = eq < 0 ? word : word.left(eq);
         if (eq < 0 || !operation->parameters.contains(name)) {
-            err << "bad argument " << word << " for " << operation->name << "; takes: "
-                << operation->parameters.join(QStringLiteral(", ")) << Qt::endl;
+            err << "bad argument " << word << " for " << operation->name
+                << "; takes: " << operation->parameters.join(QStringLiteral(", ")) << Qt::endl;
             return 2;
         }
         values.insert(name, word.mid(eq + 1));
@@ -79,8 +78,7 @@ int CallCommand::run(const QStringList &arguments, QTextStream &out, QTextStream
     }
 
     const QString kind = args.has("client") ? args.value("client")
-                                            : (tokenData.isEmpty() ? QStringLiteral("plain")
-                                                                   : QStringLiteral("oauth"));
+                                            : (tokenData.isEmpty() ? QStringLiteral("plain") : QStringLiteral("oauth"));
     PrintingDelegate delegate(out, tokenData);
     std::unique_ptr<ServiceClient> client;
     if (kind == QLatin1String("plain")) {
@@ -90,8 +88,8 @@ int CallCommand::run(const QStringList &arguments, QTextStream &out, QTextStream
                 err << "--user needs --password-env VAR (the password is read from VAR)" << Qt::endl;
                 return 2;
             }
-            client->setUsername(args.value("user"),
-                                qEnvironmentVariable(args.value("password-env").toLocal8Bit().constData()));
+            client->setUsername(
+                args.value("user"), qEnvironmentVariable(args.value("password-env").toLocal8Bit().constData()));
         }
     } else if (kind == QLatin1String("oauth") || kind == QLatin1String("composer")) {
         std::unique_ptr<OAuthServiceClient> signing;

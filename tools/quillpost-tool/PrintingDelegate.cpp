@@ -5,7 +5,8 @@
 #include <QTextStream>
 
 PrintingDelegate::PrintingDelegate(QTextStream &out, const QString &tokenData)
-    : m_out(out), m_tokenData(tokenData)
+    : m_out(out)
+    , m_tokenData(tokenData)
 {
 }
 
@@ -26,8 +27,7 @@ void PrintingDelegate::connectionFinished(const QString &identifier)
     emit finished();
 }
 
-void PrintingDelegate::printRecords(const char *callback, const QVariantList &records,
-                                    const QString &identifier)
+void PrintingDelegate::printRecords(const char *callback, const QVariantList &records, const QString &identifier)
 {
     m_out << callback << ' ' << identifier << ' ' << records.size() << Qt::endl;
     for (const QVariant &record : records)
@@ -61,8 +61,7 @@ QString PrintingDelegate::cachedTwitterOAuthDataForUsername(const QString &)
 
 void PrintingDelegate::storeCachedTwitterOAuthData(const QString &data, const QString &username)
 {
-    m_out << (data.isEmpty() ? "token data cleared for " : "token data received for ") << username
-          << Qt::endl;
+    m_out << (data.isEmpty() ? "token data cleared for " : "token data received for ") << username << Qt::endl;
 }
 
 void PrintingDelegate::twitterOAuthConnectionFailedWithData(const ServiceError &error)

@@ -1,7 +1,6 @@
 #include "ToolArguments.h"
 
-bool ToolArguments::parse(const QStringList &words, const QStringList &valueOptions,
-                          QString *error)
+bool ToolArguments::parse(const QStringList &words, const QStringList &valueOptions, QString *error)
 {
     for (qsizetype i = 0; i < words.size(); ++i) {
         const QString &word = words.at(i);

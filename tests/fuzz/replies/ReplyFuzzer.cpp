@@ -11,8 +11,14 @@
 namespace {
 
 const ServiceResponseType responseTypes[] = {
-    ResponseStatuses, ResponseStatus,  ResponseUsers,  ResponseUser,
-    ResponseMessages, ResponseMessage, ResponseSearch, ServiceResponseType(6),
+    ResponseStatuses,
+    ResponseStatus,
+    ResponseUsers,
+    ResponseUser,
+    ResponseMessages,
+    ResponseMessage,
+    ResponseSearch,
+    ServiceResponseType(6),
 };
 
 void check(bool condition)
@@ -31,8 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray body(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
 
     qsizetype handedOver = 0;
-    const ReplyParseResult result =
-        parseReply(body, RequestMentions, response, [&handedOver](const QVariantMap &) { ++handedOver; });
+    const ReplyParseResult result
+        = parseReply(body, RequestMentions, response, [&handedOver](const QVariantMap &) { ++handedOver; });
 
     check(handedOver == result.records.size());
     if (result.failure) {

@@ -71,8 +71,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const auto space1 = line.find(' ');
     const auto space2 = space1 == std::string::npos ? space1 : line.find(' ', space1 + 1);
     request.method = line.substr(0, space1);
-    const std::string target =
-        space1 == std::string::npos ? std::string() : line.substr(space1 + 1, space2 == std::string::npos ? space2 : space2 - space1 - 1);
+    const std::string target = space1 == std::string::npos
+        ? std::string()
+        : line.substr(space1 + 1, space2 == std::string::npos ? space2 : space2 - space1 - 1);
     const auto mark = target.find('?');
     request.path = SandboxRequest::percentDecode(target.substr(0, mark), false);
     if (mark != std::string::npos)

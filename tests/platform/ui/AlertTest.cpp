@@ -55,9 +55,9 @@ protected:
 
 TEST_F(AlertTest, ShownAlertsAreListedUntilAButtonIsClicked)
 {
-    QPointer<AlertView> alert = new AlertView(QStringLiteral("Request Failed"),
-                                              QStringLiteral("Twitter Server made no response."), &delegate,
-                                              QStringLiteral("Cancel"), {QStringLiteral("Retry"), QStringLiteral("Log")});
+    QPointer<AlertView> alert
+        = new AlertView(QStringLiteral("Request Failed"), QStringLiteral("Twitter Server made no response."), &delegate,
+            QStringLiteral("Cancel"), {QStringLiteral("Retry"), QStringLiteral("Log")});
     QSignalSpy clicked(alert.data(), &AlertView::clickedButtonAtIndex);
     EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
     alert->show();
@@ -84,8 +84,8 @@ TEST_F(AlertTest, ShownAlertsAreListedUntilAButtonIsClicked)
 
 TEST_F(AlertTest, MessageAlertHasOneOkButtonAndEscapeAnswersIt)
 {
-    QPointer<AlertView> alert = AlertView::showMessage(QStringLiteral("No Service"),
-                                                       QStringLiteral("No internet connection is detected."));
+    QPointer<AlertView> alert
+        = AlertView::showMessage(QStringLiteral("No Service"), QStringLiteral("No internet connection is detected."));
     ASSERT_EQ(AlertView::visibleAlerts().size(), 1);
     EXPECT_EQ(AlertView::visibleAlerts().first().buttons, QStringList{"OK"});
     QSignalSpy clicked(alert.data(), &AlertView::clickedButtonAtIndex);
@@ -111,8 +111,7 @@ TEST_F(AlertTest, DismissAllClosesWithoutAnAnswer)
 TEST_F(AlertTest, ActionSheetNumbersDestructiveFirstAndCancelLast)
 {
     QPointer<ActionSheet> sheet = new ActionSheet(QStringLiteral("Picture"), &delegate, QStringLiteral("Cancel"),
-                                                  QStringLiteral("Remove"),
-                                                  {QStringLiteral("Library"), QStringLiteral("Camera")});
+        QStringLiteral("Remove"), {QStringLiteral("Library"), QStringLiteral("Camera")});
     EXPECT_EQ(sheet->buttonTitles(), (QStringList{"Remove", "Library", "Camera", "Cancel"}));
     EXPECT_EQ(sheet->destructiveButtonIndex(), 0);
     EXPECT_EQ(sheet->cancelButtonIndex(), 3);

@@ -33,8 +33,9 @@ TEST_F(ModalTest, PresentCoversTheContentAndTakesTheFocus)
     auto *field = new QLineEdit(modal);
     root->presentModalViewController(modal, true);
 
-    EXPECT_EQ(log, (QStringList{"entry:didLoad", "root:willDisappear:a", "entry:willAppear:a",
-                                "root:didDisappear:a", "entry:didAppear:a"}));
+    EXPECT_EQ(log,
+        (QStringList{"entry:didLoad", "root:willDisappear:a", "entry:willAppear:a", "root:didDisappear:a",
+            "entry:didAppear:a"}));
     EXPECT_EQ(root->modalViewController(), modal);
     EXPECT_EQ(modal->parentViewController(), root);
     EXPECT_EQ(modal->navigationController(), nullptr);
@@ -59,8 +60,8 @@ TEST_F(ModalTest, DismissFromThePresentedScreenOrThePresenter)
     root->presentModalViewController(owned, false);
     log.clear();
     owned->dismissModalViewControllerAnimated(true);
-    EXPECT_EQ(log, (QStringList{"owned:willDisappear:a", "root:willAppear:a", "owned:didDisappear:a",
-                                "root:didAppear:a"}));
+    EXPECT_EQ(
+        log, (QStringList{"owned:willDisappear:a", "root:willAppear:a", "owned:didDisappear:a", "root:didAppear:a"}));
     EXPECT_EQ(root->modalViewController(), nullptr);
     EXPECT_FALSE(root->isCoveredByModal());
     EXPECT_TRUE(nav->isVisible());
@@ -91,8 +92,9 @@ TEST_F(ModalTest, PresentingFromAScreenInsideTheStackCoversTheWholeStack)
     auto *composer = new RecordingViewController(QStringLiteral("composer"), &log);
     second->presentModalViewController(composer, false);
     // The navigation controller passes the hooks to its top screen.
-    EXPECT_EQ(log, (QStringList{"composer:didLoad", "second:willDisappear", "composer:willAppear",
-                                "second:didDisappear", "composer:didAppear"}));
+    EXPECT_EQ(log,
+        (QStringList{"composer:didLoad", "second:willDisappear", "composer:willAppear", "second:didDisappear",
+            "composer:didAppear"}));
     EXPECT_TRUE(second->isCoveredByModal());
 
     // Escape inside the cover does not pop the stack under it.
@@ -102,8 +104,8 @@ TEST_F(ModalTest, PresentingFromAScreenInsideTheStackCoversTheWholeStack)
 
     log.clear();
     second->dismissModalViewControllerAnimated(false);
-    EXPECT_EQ(log, (QStringList{"composer:willDisappear", "second:willAppear", "composer:didDisappear",
-                                "second:didAppear"}));
+    EXPECT_EQ(
+        log, (QStringList{"composer:willDisappear", "second:willAppear", "composer:didDisappear", "second:didAppear"}));
 }
 
 TEST_F(ModalTest, DismissingTheLowerOfTwoPresentedScreensTakesBoth)

@@ -43,8 +43,9 @@ TEST_F(NavigationTest, PushAndPopSendTheHooksInOrder)
     log.clear();
     QPointer<RecordingViewController> second = new RecordingViewController(QStringLiteral("second"), &log);
     nav.pushViewController(second, true);
-    EXPECT_EQ(log, (QStringList{"second:didLoad", "root:willDisappear:a", "second:willAppear:a",
-                                "root:didDisappear:a", "second:didAppear:a"}));
+    EXPECT_EQ(log,
+        (QStringList{"second:didLoad", "root:willDisappear:a", "second:willAppear:a", "root:didDisappear:a",
+            "second:didAppear:a"}));
     EXPECT_EQ(nav.topViewController(), second.data());
     EXPECT_EQ(second->navigationController(), &nav);
     EXPECT_EQ(second->parentViewController(), &nav);
@@ -287,9 +288,10 @@ TEST_F(NavigationTest, AnimatedPushCompletesWithAnimationsOn)
     auto *third = new RecordingViewController(QStringLiteral("third"), &log);
     nav.pushViewController(third, true);
     ViewController::finishRunningAnimations();
-    EXPECT_EQ(log, (QStringList{"second:willDisappear:a", "root:willAppear:a", "second:didDisappear:a",
-                                "root:didAppear:a", "third:didLoad", "root:willDisappear:a", "third:willAppear:a",
-                                "root:didDisappear:a", "third:didAppear:a"}));
+    EXPECT_EQ(log,
+        (QStringList{"second:willDisappear:a", "root:willAppear:a", "second:didDisappear:a", "root:didAppear:a",
+            "third:didLoad", "root:willDisappear:a", "third:willAppear:a", "root:didDisappear:a",
+            "third:didAppear:a"}));
     EXPECT_EQ(nav.viewControllers(), (QList<ViewController *>{root, third}));
     EXPECT_EQ(third->pos(), QPoint(0, 0));
     ViewController::setAnimationsEnabled(false);
@@ -308,8 +310,9 @@ TEST_F(NavigationTest, SetViewControllersReplacesTheStack)
     auto *page = new RecordingViewController(QStringLiteral("page"), &log);
     nav.setViewControllers({root, list, page});
     EXPECT_EQ(nav.viewControllers(), (QList<ViewController *>{root, list, page}));
-    EXPECT_EQ(log, (QStringList{"middle:willDisappear", "middle:didDisappear", "page:didLoad", "page:willAppear",
-                                "page:didAppear"}));
+    EXPECT_EQ(log,
+        (QStringList{
+            "middle:willDisappear", "middle:didDisappear", "page:didLoad", "page:willAppear", "page:didAppear"}));
     EXPECT_TRUE(page->isVisible());
     EXPECT_FALSE(list->isVisible());
     EXPECT_EQ(nav.navigationBar()->backButtonText(), "list");

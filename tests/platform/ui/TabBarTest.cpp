@@ -48,8 +48,9 @@ TEST_F(TabBarTest, SelectionInCodeSwitchesWithoutTellingTheDelegate)
     EXPECT_TRUE(delegate.chosen.isEmpty());
     EXPECT_EQ(selected.count(), 0);
     // Switching tabs is not animated: a timeline clears its badge on it.
-    EXPECT_EQ(log, (QStringList{"home:willDisappear", "mentions:didLoad", "mentions:willAppear", "home:didDisappear",
-                                "mentions:didAppear"}));
+    EXPECT_EQ(log,
+        (QStringList{"home:willDisappear", "mentions:didLoad", "mentions:willAppear", "home:didDisappear",
+            "mentions:didAppear"}));
     EXPECT_TRUE(tabs[1]->isVisible());
     EXPECT_FALSE(tabs[0]->isVisible());
     EXPECT_EQ(controller.tabBar()->currentIndex(), 1);

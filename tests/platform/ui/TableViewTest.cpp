@@ -159,9 +159,8 @@ TEST_F(TableViewTest, TenThousandRowsMakeCellsOnlyForTheVisibleOnes)
 
 TEST_F(TableViewTest, CellsAreReusedByTheirIdentifier)
 {
-    source.identifier = [](const IndexPath &path) {
-        return path.row % 2 ? QStringLiteral("Odd") : QStringLiteral("Even");
-    };
+    source.identifier
+        = [](const IndexPath &path) { return path.row % 2 ? QStringLiteral("Odd") : QStringLiteral("Even"); };
     show({ListSource::numbered(400)});
     for (int y = 0; y < 400 * 44; y += 150)
         table.setContentOffset({0, y});
@@ -346,8 +345,7 @@ TEST_F(TableViewTest, DragScrollsAndChoosesNothing)
     QTest::mousePress(table.viewport(), Qt::LeftButton, {}, start);
     EXPECT_TRUE(table.cellForRowAtIndexPath({0, 6})->isHighlighted());
     QMouseEvent move(QEvent::MouseMove, QPointF(start - QPoint(0, 120)),
-                     QPointF(table.viewport()->mapToGlobal(start - QPoint(0, 120))), Qt::NoButton, Qt::LeftButton,
-                     Qt::NoModifier);
+        QPointF(table.viewport()->mapToGlobal(start - QPoint(0, 120))), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(table.viewport(), &move);
     QTest::mouseRelease(table.viewport(), Qt::LeftButton, {}, start - QPoint(0, 120));
     EXPECT_EQ(table.contentOffset().y(), 120);

@@ -30,7 +30,7 @@ struct OutcomeCase
     int status;
     const char *fixture; // under tests/data/client, or null for literalBody
     const char *literalBody;
-    QStringList events;  // a trailing "*" matches any code
+    QStringList events; // a trailing "*" matches any code
 };
 
 void PrintTo(const OutcomeCase &c, std::ostream *os)
@@ -45,8 +45,8 @@ class ReplyOutcomes : public CallbackOrder, public testing::WithParamInterface<O
 TEST_P(ReplyOutcomes, CallbacksInOrder)
 {
     const OutcomeCase &c = GetParam();
-    const QByteArray body = c.fixture ? TestEnvironment::readData(QStringLiteral("client/") + c.fixture)
-                                      : QByteArray(c.literalBody);
+    const QByteArray body
+        = c.fixture ? TestEnvironment::readData(QStringLiteral("client/") + c.fixture) : QByteArray(c.literalBody);
     ASSERT_FALSE(c.fixture && body.isEmpty()) << c.fixture;
     server.setReply({c.status, body});
 
@@ -67,21 +67,17 @@ TEST_P(ReplyOutcomes, CallbacksInOrder)
     EXPECT_EQ(client.numberOfConnections(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, ReplyOutcomes,
-    testing::Values(
-        OutcomeCase{"Ok", 200, "two_statuses.json", nullptr,
-                    {"succeeded", "statuses 2", "finished"}},
+INSTANTIATE_TEST_SUITE_P(Table, ReplyOutcomes,
+    testing::Values(OutcomeCase{"Ok", 200, "two_statuses.json", nullptr, {"succeeded", "statuses 2", "finished"}},
         OutcomeCase{"EmptyList", 200, nullptr, "[]", {"succeeded", "statuses 0", "finished"}},
         OutcomeCase{"NotModified", 304, nullptr, "", {"succeeded", "statuses 0", "finished"}},
         OutcomeCase{"Unauthorized", 401, nullptr, "{\"error\":\"Could not authenticate you.\"}",
-                    {"failed HTTP 401", "finished"}},
+            {"failed HTTP 401", "finished"}},
         OutcomeCase{"NotFound", 404, "two_statuses.json", nullptr, {"failed HTTP 404", "finished"}},
         OutcomeCase{"ServerError", 502, nullptr, "bad gateway", {"failed HTTP 502", "finished"}},
-        OutcomeCase{"TruncatedBody", 200, "truncated_statuses.json", nullptr,
-                    {"succeeded", "statuses 1", "finished"}},
+        OutcomeCase{"TruncatedBody", 200, "truncated_statuses.json", nullptr, {"succeeded", "statuses 1", "finished"}},
         OutcomeCase{"SyntaxErrorAfterTwo", 200, "syntax_error_after_two.json", nullptr,
-                    {"succeeded", "failed YAJL *", "statuses 2", "finished"}}),
+            {"succeeded", "failed YAJL *", "statuses 2", "finished"}}),
     [](const testing::TestParamInfo<OutcomeCase> &info) { return std::string(info.param.name); });
 
 TEST_F(CallbackOrder, RecordsOfACompleteReplyReachTheOwner)
@@ -114,8 +110,8 @@ TEST_F(CallbackOrder, RedirectStartsTheBodyAfresh)
     server.setResponder([statuses](const RecordingServer::Request &request) {
         if (request.path == "/moved.json")
             return RecordingServer::Reply{200, statuses};
-        return RecordingServer::Reply{302, "[{\"id\":1,\"text\":\"stale\"}]", "application/json", 0,
-                                      {{"Location", "/moved.json"}}};
+        return RecordingServer::Reply{
+            302, "[{\"id\":1,\"text\":\"stale\"}]", "application/json", 0, {{"Location", "/moved.json"}}};
     });
     ServiceClient client(&recorder);
     client.getPublicTimeline();
@@ -144,8 +140,8 @@ TEST_F(CallbackOrder, TransportFailureIsReportedThenFinished)
     client.getPublicTimeline();
     ASSERT_TRUE(TestEnvironment::waitUntil([&] { return recorder.finished(); }));
     EXPECT_EQ(recorder.events,
-              QStringList({QStringLiteral("failed QNetworkReply %1").arg(QNetworkReply::ConnectionRefusedError),
-                           "finished"}));
+        QStringList(
+            {QStringLiteral("failed QNetworkReply %1").arg(QNetworkReply::ConnectionRefusedError), "finished"}));
     EXPECT_EQ(client.numberOfConnections(), 0);
 }
 
@@ -167,8 +163,7 @@ TEST_F(CallbackOrder, IdentifiersAreUpperCaseUuids)
     ServiceClient client(&recorder);
     const QString first = client.getPublicTimeline();
     const QString second = client.getPublicTimeline();
-    static const QRegularExpression uuid(
-        "^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$");
+    static const QRegularExpression uuid("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$");
     EXPECT_TRUE(uuid.match(first).hasMatch()) << first.toStdString();
     EXPECT_NE(first, second);
     EXPECT_EQ(client.numberOfConnections(), 2);
@@ -260,8 +255,7 @@ TEST_F(CallbackOrder, DeliveryOptions)
         client.setDeliveryOptions(3);
         client.getPublicTimeline();
         ASSERT_TRUE(TestEnvironment::waitUntil([&] { return recorder.finished(); }));
-        EXPECT_EQ(recorder.events,
-                  QStringList({"succeeded", "object", "object", "statuses 2", "finished"}));
+        EXPECT_EQ(recorder.events, QStringList({"succeeded", "object", "object", "statuses 2", "finished"}));
     }
     recorder.events.clear();
     {

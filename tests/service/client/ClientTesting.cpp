@@ -76,8 +76,7 @@ void CallbackRecorder::twitterOAuthConnectionFailedWithData(const ServiceError &
     tokenFailures.append(error);
 }
 
-void configureHosts(const QString &apiHost, const QString &searchHost, bool secure,
-                    const QString &caFile)
+void configureHosts(const QString &apiHost, const QString &searchHost, bool secure, const QString &caFile)
 {
     AppConfig config;
     config.apiHost = apiHost;

@@ -32,14 +32,14 @@ public:
 
     bool finished() const { return events.contains(QStringLiteral("finished")); }
 
-    QStringList events;       // callbacks of requests, in order
-    QStringList identifiers;  // the identifier of each event
-    QVariantList records;     // of the last records callback
+    QStringList events; // callbacks of requests, in order
+    QStringList identifiers; // the identifier of each event
+    QVariantList records; // of the last records callback
     QList<ServiceError> errors;
 
-    QString cachedData;                            // answer to the cache lookup
-    QStringList lookups;                           // user names asked for
-    QList<QPair<QString, QString>> stored;         // (data, user name)
+    QString cachedData; // answer to the cache lookup
+    QStringList lookups; // user names asked for
+    QList<QPair<QString, QString>> stored; // (data, user name)
     QList<ServiceError> tokenFailures;
 
     // Runs after each callback when set (used to act from inside one).
@@ -50,8 +50,7 @@ private:
 };
 
 // Points the process configuration at the test servers.
-void configureHosts(const QString &apiHost, const QString &searchHost, bool secure,
-                    const QString &caFile = QString());
+void configureHosts(const QString &apiHost, const QString &searchHost, bool secure, const QString &caFile = QString());
 
 // Pairs of a query string or form body, decoded, sorted by name then value.
 QList<QPair<QString, QString>> sortedPairs(const QString &text);

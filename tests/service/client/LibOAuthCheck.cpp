@@ -16,16 +16,15 @@ QMap<QString, QString> oauthHeaderParameters(const QString &header)
     auto it = pair.globalMatch(header.mid(6));
     while (it.hasNext()) {
         const auto match = it.next();
-        parameters.insert(match.captured(1),
-                          QString::fromUtf8(QByteArray::fromPercentEncoding(match.captured(2).toLatin1())));
+        parameters.insert(
+            match.captured(1), QString::fromUtf8(QByteArray::fromPercentEncoding(match.captured(2).toLatin1())));
     }
     return parameters;
 }
 
-LibOAuthCheck verifyWithLibOAuth(const QByteArray &method, const QString &url,
-                                 const QByteArray &formBody, const QString &header,
-                                 const QString &consumerKey, const QString &consumerSecret,
-                                 const QString &tokenKey, const QString &tokenSecret)
+LibOAuthCheck verifyWithLibOAuth(const QByteArray &method, const QString &url, const QByteArray &formBody,
+    const QString &header, const QString &consumerKey, const QString &consumerSecret, const QString &tokenKey,
+    const QString &tokenSecret)
 {
     LibOAuthCheck check;
     const QMap<QString, QString> fromHeader = oauthHeaderParameters(header);
@@ -50,8 +49,7 @@ LibOAuthCheck verifyWithLibOAuth(const QByteArray &method, const QString &url,
     int argc = oauth_split_url_parameters(full.constData(), &argv);
     // liboauth adds the consumer key, token and method itself; the values
     // that vary per request come from the header.
-    for (const char *name : {"oauth_nonce", "oauth_timestamp", "oauth_version", "oauth_verifier",
-                             "oauth_callback"}) {
+    for (const char *name : {"oauth_nonce", "oauth_timestamp", "oauth_version", "oauth_verifier", "oauth_callback"}) {
         const QString key = QString::fromLatin1(name);
         if (!fromHeader.contains(key))
             continue;
@@ -62,9 +60,8 @@ LibOAuthCheck verifyWithLibOAuth(const QByteArray &method, const QString &url,
     const QByteArray cs = consumerSecret.toUtf8();
     const QByteArray tk = tokenKey.toUtf8();
     const QByteArray ts = tokenSecret.toUtf8();
-    oauth_sign_array2_process(&argc, &argv, nullptr, OA_HMAC, method.constData(), ck.constData(),
-                              cs.constData(), tk.isEmpty() ? nullptr : tk.constData(),
-                              ts.constData());
+    oauth_sign_array2_process(&argc, &argv, nullptr, OA_HMAC, method.constData(), ck.constData(), cs.constData(),
+        tk.isEmpty() ? nullptr : tk.constData(), ts.constData());
 
     QString expected;
     QStringList seen;

@@ -17,7 +17,6 @@ QMap<QString, QString> oauthHeaderParameters(const QString &header);
 // nonce, timestamp and other protocol parameters found in its header, and
 // compares it with the header's signature and consumer and token keys.
 // url is the request URL as sent (encoded, with its query).
-LibOAuthCheck verifyWithLibOAuth(const QByteArray &method, const QString &url,
-                                 const QByteArray &formBody, const QString &header,
-                                 const QString &consumerKey, const QString &consumerSecret,
-                                 const QString &tokenKey, const QString &tokenSecret);
+LibOAuthCheck verifyWithLibOAuth(const QByteArray &method, const QString &url, const QByteArray &formBody,
+    const QString &header, const QString &consumerKey, const QString &consumerSecret, const QString &tokenKey,
+    const QString &tokenSecret);

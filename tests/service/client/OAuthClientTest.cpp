@@ -16,8 +16,7 @@
 
 namespace {
 
-const QString kCached = QStringLiteral(
-    "oauth_token=7-at&oauth_token_secret=at%2Bsecret&user_id=7&screen_name=jo");
+const QString kCached = QStringLiteral("oauth_token=7-at&oauth_token_secret=at%2Bsecret&user_id=7&screen_name=jo");
 
 class OAuthClient : public testing::Test
 {
@@ -27,29 +26,29 @@ protected:
         configureHosts(server.hostPort(), server.hostPort(), false);
         server.setResponder([](const RecordingServer::Request &request) {
             if (request.path == "/oauth/request_token")
-                return RecordingServer::Reply{200, "oauth_token=rt&oauth_token_secret=rts&oauth_callback_confirmed=true", "text/plain"};
+                return RecordingServer::Reply{
+                    200, "oauth_token=rt&oauth_token_secret=rts&oauth_callback_confirmed=true", "text/plain"};
             if (request.path == "/oauth/access_token")
-                return RecordingServer::Reply{200, "oauth_token=at&oauth_token_secret=ats&user_id=7&screen_name=jo", "text/plain"};
+                return RecordingServer::Reply{
+                    200, "oauth_token=at&oauth_token_secret=ats&user_id=7&screen_name=jo", "text/plain"};
             return RecordingServer::Reply{200, "[]"};
         });
     }
 
-    template <typename Client>
+    template<typename Client>
     void setConsumer(Client &client)
     {
         client.setConsumerKey("test-consumer-key");
         client.setConsumerSecret("test-consumer-secret");
     }
 
-    LibOAuthCheck check(const RecordingServer::Request &request, const QString &tokenKey,
-                        const QString &tokenSecret)
+    LibOAuthCheck check(const RecordingServer::Request &request, const QString &tokenKey, const QString &tokenSecret)
     {
         QString url = QStringLiteral("http://%1%2").arg(server.hostPort(), request.path);
         if (!request.query.isEmpty())
             url += QLatin1Char('?') + request.query;
-        return verifyWithLibOAuth(request.method.toLatin1(), url, request.body,
-                                  request.headers.value("authorization"), "test-consumer-key",
-                                  "test-consumer-secret", tokenKey, tokenSecret);
+        return verifyWithLibOAuth(request.method.toLatin1(), url, request.body, request.headers.value("authorization"),
+            "test-consumer-key", "test-consumer-secret", tokenKey, tokenSecret);
     }
 
     RecordingServer server;
@@ -91,22 +90,19 @@ TEST_P(SignedRequests, VerifyWithTheCachedAccessToken)
     EXPECT_FALSE(oauthHeaderParameters(request.headers.value("authorization")).contains("oauth_verifier"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, SignedRequests,
-    testing::Values(
-        SignedCase{"TimelineWithQuery", false,
-                   [](ServiceClient &s) { return s.getFollowedTimelineSinceID(12, 0, 2, 20); }},
+INSTANTIATE_TEST_SUITE_P(Table, SignedRequests,
+    testing::Values(SignedCase{"TimelineWithQuery", false,
+                        [](ServiceClient &s) { return s.getFollowedTimelineSinceID(12, 0, 2, 20); }},
         SignedCase{"UpdateQueryAndBody", false,
-                   [](ServiceClient &s) {
-                       return s.sendUpdate(QString::fromUtf8("caf\xc3\xa9 ~ a+b & c=d; \xf0\x9f\x98\x80 !*'()"), 5, 37.5, -122.25);
-                   }},
+            [](ServiceClient &s) {
+                return s.sendUpdate(
+                    QString::fromUtf8("caf\xc3\xa9 ~ a+b & c=d; \xf0\x9f\x98\x80 !*'()"), 5, 37.5, -122.25);
+            }},
         SignedCase{"PostWithSourceOnly", false, [](ServiceClient &s) { return s.markUpdate(3, true); }},
         SignedCase{"Delete", false, [](ServiceClient &s) { return s.unsubscribeListOf("jo", 77); }},
-        SignedCase{"ComposerUpdate", true,
-                   [](ServiceClient &s) { return s.sendDirectMessage("hi ~there+", "al"); }},
+        SignedCase{"ComposerUpdate", true, [](ServiceClient &s) { return s.sendDirectMessage("hi ~there+", "al"); }},
         SignedCase{"ComposerEmptyPost", true, [](ServiceClient &s) { return s.block("al"); }},
-        SignedCase{"ComposerGet", true,
-                   [](ServiceClient &s) { return s.getRecentlyUpdatedFriendsFor("jo", "-1"); }}),
+        SignedCase{"ComposerGet", true, [](ServiceClient &s) { return s.getRecentlyUpdatedFriendsFor("jo", "-1"); }}),
     [](const testing::TestParamInfo<SignedCase> &info) { return std::string(info.param.name); });
 
 TEST_F(OAuthClient, RequestBeforeAuthorizationCarriesNoToken)
@@ -139,7 +135,7 @@ TEST_F(OAuthClient, SignInStepsFromRequestTokenToCachedAccessToken)
     EXPECT_TRUE(result.matches) << result.explanation.toStdString();
 
     EXPECT_EQ(client.authorizeURLRequest().url(),
-              QUrl(QStringLiteral("http://%1/oauth/authorize?oauth_token=rt").arg(server.hostPort())));
+        QUrl(QStringLiteral("http://%1/oauth/authorize?oauth_token=rt").arg(server.hostPort())));
 
     client.setPin("1234");
     EXPECT_EQ(client.requestToken().pin(), "1234");
@@ -152,8 +148,8 @@ TEST_F(OAuthClient, SignInStepsFromRequestTokenToCachedAccessToken)
     result = check(request, "rt", "rts");
     EXPECT_TRUE(result.matches) << result.explanation.toStdString();
 
-    const QList<QPair<QString, QString>> stored = {
-        {"oauth_token=at&oauth_token_secret=ats&user_id=7&screen_name=jo&oauth_verifier=1234", "jo"}};
+    const QList<QPair<QString, QString>> stored
+        = {{"oauth_token=at&oauth_token_secret=ats&user_id=7&screen_name=jo&oauth_verifier=1234", "jo"}};
     EXPECT_EQ(recorder.stored, stored);
     EXPECT_EQ(client.username(), "jo");
     EXPECT_TRUE(client.password().isEmpty());
@@ -271,12 +267,10 @@ TEST_P(CachedToken, IsAuthorizedLoadsTheOwnersCache)
     EXPECT_EQ(client.accessToken().isValid(), GetParam().authorized);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, CachedToken,
+INSTANTIATE_TEST_SUITE_P(Table, CachedToken,
     testing::Values(CacheCase{"Full", "oauth_token=at&oauth_token_secret=ats&screen_name=jo", true, "jo"},
-                    CacheCase{"Empty", "", false, ""},
-                    CacheCase{"NoSecret", "oauth_token=at&screen_name=jo", false, "jo"},
-                    CacheCase{"NoScreenName", "oauth_token=at&oauth_token_secret=ats", true, ""}),
+        CacheCase{"Empty", "", false, ""}, CacheCase{"NoSecret", "oauth_token=at&screen_name=jo", false, "jo"},
+        CacheCase{"NoScreenName", "oauth_token=at&oauth_token_secret=ats", true, ""}),
     [](const testing::TestParamInfo<CacheCase> &info) { return std::string(info.param.name); });
 
 TEST_F(OAuthClient, ClearAccessTokenEmptiesTheCacheEntry)
@@ -354,14 +348,10 @@ TEST_P(ScreenNameFromBody, Extracts)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, ScreenNameFromBody,
-    testing::Values(
-        ScreenNameCase{"TokenReply", "oauth_token=a&oauth_token_secret=b&user_id=1&screen_name=jo", "jo"},
-        ScreenNameCase{"EmptyValue", "screen_name=", ""},
-        ScreenNameCase{"NoEquals", "screen_name", nullptr},
-        ScreenNameCase{"Absent", nullptr, nullptr},
-        ScreenNameCase{"NotDecoded", "screen_name=j%20o", "j%20o"},
+INSTANTIATE_TEST_SUITE_P(Table, ScreenNameFromBody,
+    testing::Values(ScreenNameCase{"TokenReply", "oauth_token=a&oauth_token_secret=b&user_id=1&screen_name=jo", "jo"},
+        ScreenNameCase{"EmptyValue", "screen_name=", ""}, ScreenNameCase{"NoEquals", "screen_name", nullptr},
+        ScreenNameCase{"Absent", nullptr, nullptr}, ScreenNameCase{"NotDecoded", "screen_name=j%20o", "j%20o"},
         ScreenNameCase{"FirstOfTwo", "screen_name=a&screen_name=b", "a"},
         ScreenNameCase{"ThreePartsSkipped", "screen_name=a=b&screen_name=c", "c"},
         ScreenNameCase{"Missing", "oauth_token=a", nullptr}),

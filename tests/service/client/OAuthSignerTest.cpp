@@ -10,19 +10,15 @@ namespace {
 TEST(OAuthSigner, Rfc5849WorkedExample)
 {
     const QUrl url("http://photos.example.net/photos?file=vacation.jpg&size=original");
-    const ServiceParameters oauth = {{"oauth_consumer_key", "dpf43f3p2l4k3l03"},
-                                     {"oauth_token", "nnch734d00sl2jdk"},
-                                     {"oauth_signature_method", "HMAC-SHA1"},
-                                     {"oauth_timestamp", "137131202"},
-                                     {"oauth_nonce", "chapoH"}};
+    const ServiceParameters oauth = {{"oauth_consumer_key", "dpf43f3p2l4k3l03"}, {"oauth_token", "nnch734d00sl2jdk"},
+        {"oauth_signature_method", "HMAC-SHA1"}, {"oauth_timestamp", "137131202"}, {"oauth_nonce", "chapoH"}};
     const QString base = OAuthSigner::signatureBaseString("GET", url, {}, oauth);
     EXPECT_EQ(base,
-              "GET&http%3A%2F%2Fphotos.example.net%2Fphotos&file%3Dvacation.jpg%26"
-              "oauth_consumer_key%3Ddpf43f3p2l4k3l03%26oauth_nonce%3DchapoH%26"
-              "oauth_signature_method%3DHMAC-SHA1%26oauth_timestamp%3D137131202%26"
-              "oauth_token%3Dnnch734d00sl2jdk%26size%3Doriginal");
-    EXPECT_EQ(OAuthSigner::hmacSha1(base, "kd94hf93k423kf44", "pfkkdhi9sl3r4s00"),
-              "MdpQcU8iPSUjWoN/UDMsK2sui9I=");
+        "GET&http%3A%2F%2Fphotos.example.net%2Fphotos&file%3Dvacation.jpg%26"
+        "oauth_consumer_key%3Ddpf43f3p2l4k3l03%26oauth_nonce%3DchapoH%26"
+        "oauth_signature_method%3DHMAC-SHA1%26oauth_timestamp%3D137131202%26"
+        "oauth_token%3Dnnch734d00sl2jdk%26size%3Doriginal");
+    EXPECT_EQ(OAuthSigner::hmacSha1(base, "kd94hf93k423kf44", "pfkkdhi9sl3r4s00"), "MdpQcU8iPSUjWoN/UDMsK2sui9I=");
 }
 
 // RFC 5849 section 3.4.1: query and form body parameters, encoded names,
@@ -30,17 +26,14 @@ TEST(OAuthSigner, Rfc5849WorkedExample)
 TEST(OAuthSigner, Rfc5849BaseStringExample)
 {
     const QUrl url = QUrl::fromEncoded("http://example.com/request?b5=%3D%253D&a3=a&c%40=&a2=r%20b");
-    const ServiceParameters oauth = {{"oauth_consumer_key", "9djdj82h48djs9d2"},
-                                     {"oauth_token", "kkk9d7dh3k39sjv7"},
-                                     {"oauth_signature_method", "HMAC-SHA1"},
-                                     {"oauth_timestamp", "137131201"},
-                                     {"oauth_nonce", "7d8f3e4a"},
-                                     {"oauth_signature", "ignored"}};
+    const ServiceParameters oauth = {{"oauth_consumer_key", "9djdj82h48djs9d2"}, {"oauth_token", "kkk9d7dh3k39sjv7"},
+        {"oauth_signature_method", "HMAC-SHA1"}, {"oauth_timestamp", "137131201"}, {"oauth_nonce", "7d8f3e4a"},
+        {"oauth_signature", "ignored"}};
     EXPECT_EQ(OAuthSigner::signatureBaseString("POST", url, "c2&a3=2+q", oauth),
-              "POST&http%3A%2F%2Fexample.com%2Frequest&a2%3Dr%2520b%26a3%3D2%2520q"
-              "%26a3%3Da%26b5%3D%253D%25253D%26c%2540%3D%26c2%3D%26oauth_consumer_key"
-              "%3D9djdj82h48djs9d2%26oauth_nonce%3D7d8f3e4a%26oauth_signature_method"
-              "%3DHMAC-SHA1%26oauth_timestamp%3D137131201%26oauth_token%3Dkkk9d7dh3k39sjv7");
+        "POST&http%3A%2F%2Fexample.com%2Frequest&a2%3Dr%2520b%26a3%3D2%2520q"
+        "%26a3%3Da%26b5%3D%253D%25253D%26c%2540%3D%26c2%3D%26oauth_consumer_key"
+        "%3D9djdj82h48djs9d2%26oauth_nonce%3D7d8f3e4a%26oauth_signature_method"
+        "%3DHMAC-SHA1%26oauth_timestamp%3D137131201%26oauth_token%3Dkkk9d7dh3k39sjv7");
 }
 
 struct EncodeCase
@@ -55,28 +48,20 @@ class OAuthPercentEncode : public testing::TestWithParam<EncodeCase>
 
 TEST_P(OAuthPercentEncode, FollowsSection36)
 {
-    EXPECT_EQ(OAuthSigner::percentEncode(QString::fromUtf8(GetParam().value)),
-              QString::fromLatin1(GetParam().encoded));
+    EXPECT_EQ(OAuthSigner::percentEncode(QString::fromUtf8(GetParam().value)), QString::fromLatin1(GetParam().encoded));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, OAuthPercentEncode,
-    testing::Values(EncodeCase{"AZaz09-._~", "AZaz09-._~"},
-                    EncodeCase{"a b", "a%20b"},
-                    EncodeCase{"+", "%2B"},
-                    EncodeCase{"!*'()", "%21%2A%27%28%29"},
-                    EncodeCase{":/?#[]@!$&'()*+,;=", "%3A%2F%3F%23%5B%5D%40%21%24%26%27%28%29%2A%2B%2C%3B%3D"},
-                    EncodeCase{"%", "%25"},
-                    EncodeCase{"\xc3\xa9", "%C3%A9"},
-                    EncodeCase{"\xe2\x98\x83", "%E2%98%83"},
-                    EncodeCase{"\xf0\x9f\x98\x80", "%F0%9F%98%80"}));
+INSTANTIATE_TEST_SUITE_P(Table, OAuthPercentEncode,
+    testing::Values(EncodeCase{"AZaz09-._~", "AZaz09-._~"}, EncodeCase{"a b", "a%20b"}, EncodeCase{"+", "%2B"},
+        EncodeCase{"!*'()", "%21%2A%27%28%29"},
+        EncodeCase{":/?#[]@!$&'()*+,;=", "%3A%2F%3F%23%5B%5D%40%21%24%26%27%28%29%2A%2B%2C%3B%3D"},
+        EncodeCase{"%", "%25"}, EncodeCase{"\xc3\xa9", "%C3%A9"}, EncodeCase{"\xe2\x98\x83", "%E2%98%83"},
+        EncodeCase{"\xf0\x9f\x98\x80", "%F0%9F%98%80"}));
 
 TEST(OAuthSigner, BaseStringUriDropsDefaultPortsAndLowersHost)
 {
-    EXPECT_EQ(OAuthSigner::baseStringUri(QUrl("HTTP://Example.COM:80/r%20v/X?id=123")),
-              "http://example.com/r%20v/X");
-    EXPECT_EQ(OAuthSigner::baseStringUri(QUrl("https://www.example.net:8080/?q=1")),
-              "https://www.example.net:8080/");
+    EXPECT_EQ(OAuthSigner::baseStringUri(QUrl("HTTP://Example.COM:80/r%20v/X?id=123")), "http://example.com/r%20v/X");
+    EXPECT_EQ(OAuthSigner::baseStringUri(QUrl("https://www.example.net:8080/?q=1")), "https://www.example.net:8080/");
     EXPECT_EQ(OAuthSigner::baseStringUri(QUrl("https://example.net:443")), "https://example.net/");
 }
 
@@ -112,28 +97,23 @@ TEST_P(OAuthSignerAgainstLibOAuth, SignatureVerifies)
 {
     const SignCase &c = GetParam();
     const OAuthConsumer consumer{"key+with~odd chars", "s3cr%t&"};
-    const OAuthToken token(QString::fromUtf8(c.tokenKey), QString::fromUtf8(c.tokenSecret),
-                           QString::fromUtf8(c.pin));
+    const OAuthToken token(QString::fromUtf8(c.tokenKey), QString::fromUtf8(c.tokenSecret), QString::fromUtf8(c.pin));
     const QUrl url = QUrl::fromEncoded(c.url);
     const QByteArray header = OAuthSigner::authorizationHeader(c.method, url, c.body, consumer, token);
     const LibOAuthCheck check = verifyWithLibOAuth(c.method, QString::fromLatin1(c.url), c.body,
-                                                   QString::fromLatin1(header), consumer.key,
-                                                   consumer.secret, token.key(), token.secret());
+        QString::fromLatin1(header), consumer.key, consumer.secret, token.key(), token.secret());
     EXPECT_TRUE(check.matches) << check.explanation.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, OAuthSignerAgainstLibOAuth,
-    testing::Values(
-        SignCase{"GET", "http://127.0.0.1:8470/1/statuses/friends_timeline.json?page=1&count=20",
-                 "", "tok", "toksecret", ""},
+INSTANTIATE_TEST_SUITE_P(Table, OAuthSignerAgainstLibOAuth,
+    testing::Values(SignCase{"GET", "http://127.0.0.1:8470/1/statuses/friends_timeline.json?page=1&count=20", "", "tok",
+                        "toksecret", ""},
         SignCase{"POST", "https://api.example.com/1/statuses/update.json?status=a%20b%2Bc~d",
-                 "status=a%20b%2Bc~d&source=Quillpost", "tok", "sec", ""},
+            "status=a%20b%2Bc~d&source=Quillpost", "tok", "sec", ""},
         SignCase{"POST", "http://api.example.com/1/statuses/update.json",
-                 "status=caf%C3%A9%20%E2%98%83%20%F0%9F%98%80%20%3B%2F%3F%3A%40%26%3D%24%2C!*'()",
-                 "tok", "sec", "987654"},
-        SignCase{"DELETE", "http://api.example.com:8080/1/jo/77/subscribers.json?user=jo&list_id=77",
-                 "", "tok", "sec", ""},
+            "status=caf%C3%A9%20%E2%98%83%20%F0%9F%98%80%20%3B%2F%3F%3A%40%26%3D%24%2C!*'()", "tok", "sec", "987654"},
+        SignCase{
+            "DELETE", "http://api.example.com:8080/1/jo/77/subscribers.json?user=jo&list_id=77", "", "tok", "sec", ""},
         SignCase{"POST", "http://api.example.com/oauth/request_token", "", "", "", ""}));
 
 } // namespace
@@ -147,12 +127,12 @@ TEST(OAuthSignerAgainstLibOAuth, CheckRejectsAWrongSecret)
     const OAuthToken token("tk", "ts");
     const QUrl url("http://api.example.com/1/statuses/mentions.json?page=2");
     const QByteArray header = OAuthSigner::authorizationHeader("GET", url, {}, consumer, token);
-    EXPECT_TRUE(verifyWithLibOAuth("GET", url.toString(), {}, QString::fromLatin1(header), "ck",
-                                   "cs", "tk", "ts").matches);
-    EXPECT_FALSE(verifyWithLibOAuth("GET", url.toString(), {}, QString::fromLatin1(header), "ck",
-                                    "cs", "tk", "other").matches);
-    EXPECT_FALSE(verifyWithLibOAuth("POST", url.toString(), {}, QString::fromLatin1(header), "ck",
-                                    "cs", "tk", "ts").matches);
+    EXPECT_TRUE(
+        verifyWithLibOAuth("GET", url.toString(), {}, QString::fromLatin1(header), "ck", "cs", "tk", "ts").matches);
+    EXPECT_FALSE(
+        verifyWithLibOAuth("GET", url.toString(), {}, QString::fromLatin1(header), "ck", "cs", "tk", "other").matches);
+    EXPECT_FALSE(
+        verifyWithLibOAuth("POST", url.toString(), {}, QString::fromLatin1(header), "ck", "cs", "tk", "ts").matches);
 }
 
 } // namespace

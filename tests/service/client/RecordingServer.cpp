@@ -9,8 +9,8 @@ RecordingServer::RecordingServer(const QString &certificateFile, const QString &
     if (certificateFile.isEmpty()) {
         m_server = std::make_unique<httplib::Server>();
     } else {
-        m_server = std::make_unique<httplib::SSLServer>(certificateFile.toLocal8Bit().constData(),
-                                                        keyFile.toLocal8Bit().constData());
+        m_server = std::make_unique<httplib::SSLServer>(
+            certificateFile.toLocal8Bit().constData(), keyFile.toLocal8Bit().constData());
     }
     setReply(Reply{});
     // One request per connection, so that stopping never waits for an idle
@@ -27,8 +27,7 @@ RecordingServer::RecordingServer(const QString &certificateFile, const QString &
         request.path = question < 0 ? target : target.left(question);
         request.query = question < 0 ? QString() : target.mid(question + 1);
         for (const auto &[name, value] : in.headers)
-            request.headers.insert(QString::fromStdString(name).toLower(),
-                                   QString::fromStdString(value));
+            request.headers.insert(QString::fromStdString(name).toLower(), QString::fromStdString(value));
         request.body = QByteArray::fromStdString(in.body);
 
         std::function<Reply(const Request &)> responder;

@@ -24,8 +24,8 @@ public:
     struct Request
     {
         QString method;
-        QString path;      // as sent, before the "?"
-        QString query;     // raw query text, without "?"
+        QString path; // as sent, before the "?"
+        QString query; // raw query text, without "?"
         QMap<QString, QString> headers; // names in lower case
         QByteArray body;
     };
@@ -33,10 +33,13 @@ public:
     struct Reply
     {
         Reply() = default;
-        Reply(int status, QByteArray body, QByteArray contentType = "application/json",
-              int delayMs = 0, QList<QPair<QByteArray, QByteArray>> headers = {})
-            : status(status), body(std::move(body)), contentType(std::move(contentType)),
-              delayMs(delayMs), headers(std::move(headers))
+        Reply(int status, QByteArray body, QByteArray contentType = "application/json", int delayMs = 0,
+            QList<QPair<QByteArray, QByteArray>> headers = {})
+            : status(status)
+            , body(std::move(body))
+            , contentType(std::move(contentType))
+            , delayMs(delayMs)
+            , headers(std::move(headers))
         {
         }
 
@@ -48,8 +51,7 @@ public:
     };
 
     // certificateFile and keyFile (PEM) make it a TLS server.
-    explicit RecordingServer(const QString &certificateFile = QString(),
-                             const QString &keyFile = QString());
+    explicit RecordingServer(const QString &certificateFile = QString(), const QString &keyFile = QString());
     ~RecordingServer();
 
     int port() const { return m_port; }

@@ -19,8 +19,7 @@ class RequestForm : public testing::Test
 protected:
     void SetUp() override { configureHosts(api.hostPort(), search.hostPort(), false); }
 
-    RecordingServer::Request send(ServiceClient &, const std::function<QString()> &call,
-                                  RecordingServer &server)
+    RecordingServer::Request send(ServiceClient &, const std::function<QString()> &call, RecordingServer &server)
     {
         recorder.events.clear();
         const int before = server.requestCount();
@@ -44,7 +43,8 @@ TEST_F(RequestForm, ClientHeadersAndDefaults)
     EXPECT_EQ(client.deliveryOptions(), 1);
     EXPECT_FALSE(client.clearsCookies());
 
-    const auto request = send(client, [&] { return client.markUpdate(1, true); }, api);
+    const auto request = send(
+        client, [&] { return client.markUpdate(1, true); }, api);
     EXPECT_EQ(request.headers.value("x-twitter-client"), "Quillpost");
     EXPECT_EQ(request.headers.value("x-twitter-client-version"), "2.2");
     EXPECT_EQ(request.headers.value("x-twitter-client-url"), "http://quillpost.test/home");
@@ -58,7 +58,8 @@ TEST_F(RequestForm, ClientNameReplacesHeadersAndSource)
     ServiceClient client(&recorder);
     client.setClientName("Other", "9.1", "http://other.test/", "otherapp");
     EXPECT_EQ(client.clientSourceToken(), "otherapp");
-    const auto request = send(client, [&] { return client.sendUpdate("hi"); }, api);
+    const auto request = send(
+        client, [&] { return client.sendUpdate("hi"); }, api);
     EXPECT_EQ(request.headers.value("x-twitter-client"), "Other");
     EXPECT_EQ(request.headers.value("x-twitter-client-version"), "9.1");
     EXPECT_EQ(request.headers.value("x-twitter-client-url"), "http://other.test/");
@@ -69,11 +70,13 @@ TEST_F(RequestForm, BasicAuthenticationOnlyWithUserAndPassword)
 {
     ServiceClient client(&recorder);
     client.setUsername("jo", QString());
-    auto request = send(client, [&] { return client.getPublicTimeline(); }, api);
+    auto request = send(
+        client, [&] { return client.getPublicTimeline(); }, api);
     EXPECT_FALSE(request.headers.contains("authorization"));
 
     client.setUsername("jo", "s3cret");
-    request = send(client, [&] { return client.getPublicTimeline(); }, api);
+    request = send(
+        client, [&] { return client.getPublicTimeline(); }, api);
     EXPECT_EQ(request.headers.value("authorization"), "Basic " + QByteArray("jo:s3cret").toBase64());
 }
 
@@ -82,7 +85,8 @@ TEST_F(RequestForm, LongBasicCredentialsStayOnOneHeaderLine)
     ServiceClient client(&recorder);
     const QString password(90, QLatin1Char('p'));
     client.setUsername("jo", password);
-    const auto request = send(client, [&] { return client.getPublicTimeline(); }, api);
+    const auto request = send(
+        client, [&] { return client.getPublicTimeline(); }, api);
     const QString header = request.headers.value("authorization");
     ASSERT_TRUE(header.startsWith("Basic "));
     EXPECT_FALSE(header.contains('\n'));
@@ -104,8 +108,10 @@ TEST_F(RequestForm, CookiesAreNeitherStoredNorSent)
 {
     api.setReply({200, "[]", "application/json", 0, {{"Set-Cookie", "session=abc; Path=/"}}});
     ServiceClient client(&recorder);
-    send(client, [&] { return client.getPublicTimeline(); }, api);
-    const auto second = send(client, [&] { return client.getPublicTimeline(); }, api);
+    send(
+        client, [&] { return client.getPublicTimeline(); }, api);
+    const auto second = send(
+        client, [&] { return client.getPublicTimeline(); }, api);
     EXPECT_FALSE(second.headers.contains("cookie"));
 }
 
@@ -113,13 +119,16 @@ TEST_F(RequestForm, DomainsCanBeReplacedAndRestored)
 {
     ServiceClient client(&recorder);
     client.setAPIDomain(search.hostPort());
-    send(client, [&] { return client.getPublicTimeline(); }, search);
+    send(
+        client, [&] { return client.getPublicTimeline(); }, search);
     client.setAPIDomain(QString());
     EXPECT_EQ(client.APIDomain(), api.hostPort());
-    send(client, [&] { return client.getPublicTimeline(); }, api);
+    send(
+        client, [&] { return client.getPublicTimeline(); }, api);
 
     client.setSearchDomain(api.hostPort());
-    send(client, [&] { return client.getCurrentTrends(); }, api);
+    send(
+        client, [&] { return client.getCurrentTrends(); }, api);
     client.setSearchDomain(QString());
     EXPECT_EQ(client.searchDomain(), search.hostPort());
 }
@@ -137,11 +146,13 @@ TEST_F(RequestForm, SecureSettingSendsApiRequestsOverTls)
     EXPECT_TRUE(recorder.events.first().startsWith("failed QNetworkReply"));
 
     // The search host has no secrets to carry and stays on http.
-    send(client, [&] { return client.getSearchResultsForQuery("x", 0, 0, 0); }, search);
+    send(
+        client, [&] { return client.getSearchResultsForQuery("x", 0, 0, 0); }, search);
     EXPECT_EQ(recorder.events.first(), "succeeded");
 
     client.setUsesSecureConnection(false);
-    send(client, [&] { return client.getPublicTimeline(); }, api);
+    send(
+        client, [&] { return client.getPublicTimeline(); }, api);
     EXPECT_EQ(recorder.events.first(), "succeeded");
 }
 
@@ -151,7 +162,8 @@ TEST_F(RequestForm, SigningClientsNeverSendBasicCredentials)
     client.setConsumerKey("ck");
     client.setConsumerSecret("cs");
     client.setUsername("jo", "s3cret");
-    const auto request = send(client, [&] { return client.getPublicTimeline(); }, api);
+    const auto request = send(
+        client, [&] { return client.getPublicTimeline(); }, api);
     EXPECT_TRUE(request.headers.value("authorization").startsWith("OAuth "));
     EXPECT_EQ(client.timeoutInterval(), 10000);
 }
@@ -161,11 +173,13 @@ TEST_F(RequestForm, OAuthClientKeepsQueryAndSourceAndIgnoresSearchHost)
     OAuthServiceClient client(&recorder);
     client.setConsumerKey("ck");
     client.setConsumerSecret("cs");
-    auto request = send(client, [&] { return client.sendUpdate("a b+c", 9); }, api);
+    auto request = send(
+        client, [&] { return client.sendUpdate("a b+c", 9); }, api);
     EXPECT_EQ(request.query, "status=a%20b%2Bc&in_reply_to_status_id=9");
     EXPECT_EQ(request.body, "status=a%20b%2Bc&in_reply_to_status_id=9&source=Quillpost");
 
-    request = send(client, [&] { return client.getSearchResultsForQuery("x", 0, 0, 0); }, api);
+    request = send(
+        client, [&] { return client.getSearchResultsForQuery("x", 0, 0, 0); }, api);
     EXPECT_EQ(request.path, "/search.json");
     EXPECT_EQ(search.requestCount(), 0);
 }
@@ -175,7 +189,7 @@ class TlsRequests : public testing::Test
 protected:
     TlsRequests()
         : tls(TestEnvironment::dataPath("client/test-server-cert.pem"),
-              TestEnvironment::dataPath("client/test-server-key.pem"))
+            TestEnvironment::dataPath("client/test-server-key.pem"))
     {
     }
 
@@ -185,8 +199,7 @@ protected:
 
 TEST_F(TlsRequests, ConfiguredCertificateIsTrusted)
 {
-    configureHosts(tls.hostPort(), tls.hostPort(), true,
-                   TestEnvironment::dataPath("client/test-server-cert.pem"));
+    configureHosts(tls.hostPort(), tls.hostPort(), true, TestEnvironment::dataPath("client/test-server-cert.pem"));
     ServiceClient plain(&recorder);
     plain.getPublicTimeline();
     ASSERT_TRUE(TestEnvironment::waitUntil([&] { return recorder.finished(); }));
@@ -209,8 +222,8 @@ TEST_F(TlsRequests, UnknownCertificateIsRefused)
     client.getPublicTimeline();
     ASSERT_TRUE(TestEnvironment::waitUntil([&] { return recorder.finished(); }));
     EXPECT_EQ(recorder.events,
-              QStringList({QStringLiteral("failed QNetworkReply %1").arg(QNetworkReply::SslHandshakeFailedError),
-                           "finished"}));
+        QStringList(
+            {QStringLiteral("failed QNetworkReply %1").arg(QNetworkReply::SslHandshakeFailedError), "finished"}));
     EXPECT_EQ(tls.requestCount(), 0);
 }
 

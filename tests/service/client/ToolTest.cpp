@@ -22,7 +22,8 @@ struct ToolRun
     QString errors;
 };
 
-ToolRun runTool(const QStringList &arguments, const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
+ToolRun runTool(
+    const QStringList &arguments, const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
 {
     QProcess process;
     process.setProcessEnvironment(environment);
@@ -64,18 +65,17 @@ TEST_P(ToolParseReply, PrintsRecordsAndFailure)
     }
     const ToolRun run = runTool(QStringList{"parse-reply"} + arguments);
     ASSERT_EQ(run.exitCode, c.exitCode) << run.errors.toStdString();
-    const qsizetype recordLines = std::count_if(run.lines.begin(), run.lines.end(),
-                                                [](const QString &l) { return l.startsWith('{'); });
+    const qsizetype recordLines
+        = std::count_if(run.lines.begin(), run.lines.end(), [](const QString &l) { return l.startsWith('{'); });
     EXPECT_EQ(recordLines, c.recordLines);
     EXPECT_EQ(!run.lines.isEmpty() && run.lines.last().startsWith("error: YAJL"), c.errorLine);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, ToolParseReply,
-    testing::Values(
-        ParseCase{"Statuses", {"--kind", "statuses", "client/two_statuses.json"}, 0, 2, false},
+INSTANTIATE_TEST_SUITE_P(Table, ToolParseReply,
+    testing::Values(ParseCase{"Statuses", {"--kind", "statuses", "client/two_statuses.json"}, 0, 2, false},
         ParseCase{"Truncated", {"--kind", "statuses", "client/truncated_statuses.json"}, 0, 1, false},
-        ParseCase{"SyntaxError", {"--kind", "statuses", "--request-type", "7", "client/syntax_error_after_two.json"}, 1, 2, true},
+        ParseCase{"SyntaxError", {"--kind", "statuses", "--request-type", "7", "client/syntax_error_after_two.json"}, 1,
+            2, true},
         ParseCase{"UnknownKind", {"--kind", "tweets", "client/two_statuses.json"}, 2, 0, false},
         ParseCase{"NoFile", {"--kind", "statuses"}, 2, 0, false},
         ParseCase{"MissingFile", {"--kind", "user", "client/no-such-file.json"}, 2, 0, false}),
@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ToolParseReply, RequestTypeReachesTheRecords)
 {
     const ToolRun run = runTool({"parse-reply", "--kind", "statuses", "--request-type", "7",
-                                 TestEnvironment::dataPath("client/two_statuses.json")});
+        TestEnvironment::dataPath("client/two_statuses.json")});
     ASSERT_EQ(run.exitCode, 0);
     ASSERT_EQ(run.lines.size(), 2);
     EXPECT_TRUE(run.lines.first().contains("\"source_api_request_type\":7")) << run.lines.first().toStdString();
@@ -114,21 +114,19 @@ protected:
 
 TEST_F(ToolCall, SignedOperationPrintsCallbacksInOrder)
 {
-    const ToolRun run = runTool({"call", "getFollowedTimelineSinceID", "count=20", "since_id=5",
-                                 "--config", configPath, "--token-data",
-                                 "oauth_token=tk&oauth_token_secret=ts&screen_name=jo"});
+    const ToolRun run = runTool({"call", "getFollowedTimelineSinceID", "count=20", "since_id=5", "--config", configPath,
+        "--token-data", "oauth_token=tk&oauth_token_secret=ts&screen_name=jo"});
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
     QStringList kinds;
     for (const QString &line : run.lines)
         kinds.append(line.startsWith('{') ? QStringLiteral("{") : line.section(' ', 0, 0));
-    EXPECT_EQ(kinds, QStringList({"sent", "requestSucceeded", "statusesReceived", "{", "{",
-                                  "connectionFinished"}));
+    EXPECT_EQ(kinds, QStringList({"sent", "requestSucceeded", "statusesReceived", "{", "{", "connectionFinished"}));
     const auto request = server.lastRequest();
     EXPECT_EQ(request.path, "/1/statuses/friends_timeline.json");
     EXPECT_EQ(request.query, "since_id=5&count=20");
     const QString url = QStringLiteral("http://%1%2?%3").arg(server.hostPort(), request.path, request.query);
-    const auto check = verifyWithLibOAuth("GET", url, {}, request.headers.value("authorization"),
-                                          "tool-key", "tool-secret", "tk", "ts");
+    const auto check = verifyWithLibOAuth(
+        "GET", url, {}, request.headers.value("authorization"), "tool-key", "tool-secret", "tk", "ts");
     EXPECT_TRUE(check.matches) << check.explanation.toStdString();
     EXPECT_FALSE(run.lines.join('\n').contains("ts&")) << "token secret printed";
 }
@@ -141,13 +139,12 @@ TEST_F(ToolCall, AccountTokenComesFromTheCredentialStore)
     ASSERT_TRUE(CredentialStore::shared().setTokenData(
         "jo", "oauth_token=stored-tk&oauth_token_secret=stored-ts&screen_name=jo"));
 
-    const ToolRun run = runTool({"call", "getRepliesSinceID", "page=2", "--config", configPath,
-                                 "--account", "jo"});
+    const ToolRun run = runTool({"call", "getRepliesSinceID", "page=2", "--config", configPath, "--account", "jo"});
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
     const auto request = server.lastRequest();
     const QString url = QStringLiteral("http://%1%2?%3").arg(server.hostPort(), request.path, request.query);
-    const auto check = verifyWithLibOAuth("GET", url, {}, request.headers.value("authorization"),
-                                          "tool-key", "tool-secret", "stored-tk", "stored-ts");
+    const auto check = verifyWithLibOAuth(
+        "GET", url, {}, request.headers.value("authorization"), "tool-key", "tool-secret", "stored-tk", "stored-ts");
     EXPECT_TRUE(check.matches) << check.explanation.toStdString();
 
     EXPECT_EQ(runTool({"call", "getRepliesSinceID", "--config", configPath, "--account", "al"}).exitCode, 1);
@@ -158,9 +155,9 @@ TEST_F(ToolCall, PlainClientTakesThePasswordFromTheEnvironment)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QP_TEST_PASSWORD", "pa55 word");
-    const ToolRun run = runTool({"call", "markUpdate", "id=42", "favorite=true", "--config",
-                                 configPath, "--user", "jo", "--password-env", "QP_TEST_PASSWORD"},
-                                environment);
+    const ToolRun run = runTool({"call", "markUpdate", "id=42", "favorite=true", "--config", configPath, "--user", "jo",
+                                    "--password-env", "QP_TEST_PASSWORD"},
+        environment);
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
     const auto request = server.lastRequest();
     EXPECT_EQ(request.path, "/1/favorites/create/42.json");

@@ -79,6 +79,6 @@ TEST(RecordValue, RecordToJsonKeepsTypesAndWholeIntegers)
     record.insert(QStringLiteral("user"), user);
 
     EXPECT_EQ(RecordValue::recordToJson(record),
-              QByteArray(R"({"coordinates":["1.5","2.5"],"favorited":false,"id":9007199254740993,)"
-                         R"("text":"say \"hi\"","user":{"id":7,"url":null}})"));
+        QByteArray(R"({"coordinates":["1.5","2.5"],"favorited":false,"id":9007199254740993,)"
+                   R"("text":"say \"hi\"","user":{"id":7,"url":null}})"));
 }

@@ -31,8 +31,8 @@ TEST(ReplyParser, ShortBodiesAreReadAsWords)
 TEST(ReplyParser, ResponseTypeWithoutAssemblerGivesNothing)
 {
     for (int unused : {6, 7, 8, 42}) {
-        const ReplyParseResult result =
-            parseReply(R"([{"id": 1, "text": "a"}])", RequestPublicTimeline, ServiceResponseType(unused));
+        const ReplyParseResult result
+            = parseReply(R"([{"id": 1, "text": "a"}])", RequestPublicTimeline, ServiceResponseType(unused));
         EXPECT_FALSE(result.failure.has_value()) << unused;
         EXPECT_TRUE(result.records.isEmpty()) << unused;
         EXPECT_TRUE(parseReply("true", RequestPublicTimeline, ServiceResponseType(unused)).records.isEmpty());
@@ -41,8 +41,8 @@ TEST(ReplyParser, ResponseTypeWithoutAssemblerGivesNothing)
 
 TEST(ReplyParser, SyntaxErrorReportsTheReaderFailureAndKeepsCompletedRecords)
 {
-    const ReplyParseResult result =
-        parseFixture(QStringLiteral("statuses_then_garbage.json"), RequestFollowedTimeline, ResponseStatuses);
+    const ReplyParseResult result
+        = parseFixture(QStringLiteral("statuses_then_garbage.json"), RequestFollowedTimeline, ResponseStatuses);
     ASSERT_TRUE(result.failure.has_value());
     EXPECT_EQ(result.failure->domain, QStringLiteral("YAJL"));
     EXPECT_EQ(result.failure->code, 2); // yajl_status_error

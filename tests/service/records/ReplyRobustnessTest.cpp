@@ -25,9 +25,10 @@ QByteArray nestedObjects(int depth)
 
 TEST(ReplyRobustness, TenMegabyteTimeline)
 {
-    const QByteArray status = R"({"created_at": "Wed Apr 08 19:22:10 +0000 2009", "text": "Tea &amp; toast",)"
-                              R"( "user": {"id": 7, "screen_name": "jo", "profile_image_url": "http://pics.example/jo.png"},)"
-                              R"( "source": "web", "id": 4294967396})";
+    const QByteArray status
+        = R"({"created_at": "Wed Apr 08 19:22:10 +0000 2009", "text": "Tea &amp; toast",)"
+          R"( "user": {"id": 7, "screen_name": "jo", "profile_image_url": "http://pics.example/jo.png"},)"
+          R"( "source": "web", "id": 4294967396})";
     QByteArray body = "[";
     int count = 0;
     while (body.size() < 10 * 1024 * 1024) {
@@ -75,21 +76,26 @@ TEST(ReplyRobustness, NestingTenThousandDeep)
 
 TEST(ReplyRobustness, InvalidUtf8IsReadWithReplacementCharacters)
 {
-    const QByteArray body = "[{\"text\": \"a\xff\xfe" "b\", \"na\xc3me\": \"x\", \"id\": 5, \"user\": {}}]";
+    const QByteArray body = "[{\"text\": \"a\xff\xfe"
+                            "b\", \"na\xc3me\": \"x\", \"id\": 5, \"user\": {}}]";
     for (ServiceResponseType response : everyAssembler) {
         const ReplyParseResult result = parseReply(body, RequestPublicTimeline, response);
         EXPECT_FALSE(result.failure.has_value()) << response;
         ASSERT_FALSE(result.records.isEmpty()) << response;
         const QVariantMap record = result.records.at(0).toMap();
-        EXPECT_EQ(record.value(QStringLiteral("text")).toString(), QStringLiteral("a\uFFFD\uFFFD" "b")) << response;
+        EXPECT_EQ(record.value(QStringLiteral("text")).toString(),
+            QStringLiteral("a\uFFFD\uFFFD"
+                           "b"))
+            << response;
         EXPECT_EQ(record.value(QStringLiteral("id")), QVariant(qint64(5))) << response;
     }
 }
 
 TEST(ReplyRobustness, NumbersBeyond64BitsAreHeldAtTheLimits)
 {
-    const QByteArray body = R"([{"id": 123456789012345678901234567890123, "in_reply_to_status_id": -98765432109876543210,)"
-                            R"( "count": 1e400, "text": "x", "user": {}}])";
+    const QByteArray body
+        = R"([{"id": 123456789012345678901234567890123, "in_reply_to_status_id": -98765432109876543210,)"
+          R"( "count": 1e400, "text": "x", "user": {}}])";
     for (ServiceResponseType response : everyAssembler) {
         const ReplyParseResult result = parseReply(body, RequestPublicTimeline, response);
         EXPECT_FALSE(result.failure.has_value()) << response;
@@ -109,13 +115,14 @@ TEST(ReplyRobustness, KeysRepeatedAHundredThousandTimes)
 {
     QByteArray dates = R"([{"text": "t", "user": {)";
     for (int i = 0; i < 100000; ++i)
-        dates += i == 0 ? R"("created_at": "Wed Apr 08 19:22:10 +0000 2009")" : R"(, "created_at": "Tue Jan 15 08:00:00 +0000 2008")";
+        dates += i == 0 ? R"("created_at": "Wed Apr 08 19:22:10 +0000 2009")"
+                        : R"(, "created_at": "Tue Jan 15 08:00:00 +0000 2008")";
     dates += R"(, "id": 7}, "id": 99}])";
     const ReplyParseResult statuses = parseReply(dates, RequestFollowedTimeline, ResponseStatuses);
     EXPECT_FALSE(statuses.failure.has_value());
     EXPECT_EQ(recordJson(statuses, 0),
-              QByteArray(R"({"created_at":1239218530,"id":99,"source_api_request_type":1,"text":"t",)"
-                         R"("user":{"created_at":1200384000,"id":7,"text":"t"}})"));
+        QByteArray(R"({"created_at":1239218530,"id":99,"source_api_request_type":1,"text":"t",)"
+                   R"("user":{"created_at":1200384000,"id":7,"text":"t"}})"));
 
     QByteArray pages = R"({"next_cursor": 5)";
     for (int i = 0; i < 100000; ++i)

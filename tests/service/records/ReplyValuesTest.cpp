@@ -1,8 +1,8 @@
 // How values are converted on their way from the reply into a record: texts,
 // dates, numbers and coordinates. A flat object read by the search assembler
 // keeps every value in one record, which isolates the conversion.
-#include "RecordsTesting.h"
 #include "ReplyValues.h"
+#include "RecordsTesting.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>

@@ -10,25 +10,26 @@ TEST(UserAssembler, UserListWithNestedStatusesCopiesTheStatusFieldsUp)
     // The account's own "created_at" and "id" stay; the copy-list fields of
     // the latest status come up beside them.
     EXPECT_EQ(recordJson(result, 0),
-              QByteArray(R"({"created_at":1200384000,"description":"I write & read","favorited":false,)"
-                         R"("followers_count":12,"following":null,"friends_count":3,"geo_enabled":true,"id":7,)"
-                         R"("in_reply_to_screen_name":null,"in_reply_to_status_id":null,"in_reply_to_user_id":null,)"
-                         R"("location":null,"name":"Jo","profile_image_url":"http://pics.example/jo.png",)"
-                         R"("protected":false,"screen_name":"jo","source":"web","source_api_request_type":10,)"
-                         R"("status":{"created_at":1239218530,"favorited":false,"id":4294967396,)"
-                         R"("in_reply_to_screen_name":null,"in_reply_to_status_id":null,"in_reply_to_user_id":null,)"
-                         R"("source":"web","text":"latest","truncated":false},)"
-                         R"("statuses_count":5000000000,"text":"latest","url":null})"));
+        QByteArray(R"({"created_at":1200384000,"description":"I write & read","favorited":false,)"
+                   R"("followers_count":12,"following":null,"friends_count":3,"geo_enabled":true,"id":7,)"
+                   R"("in_reply_to_screen_name":null,"in_reply_to_status_id":null,"in_reply_to_user_id":null,)"
+                   R"("location":null,"name":"Jo","profile_image_url":"http://pics.example/jo.png",)"
+                   R"("protected":false,"screen_name":"jo","source":"web","source_api_request_type":10,)"
+                   R"("status":{"created_at":1239218530,"favorited":false,"id":4294967396,)"
+                   R"("in_reply_to_screen_name":null,"in_reply_to_status_id":null,"in_reply_to_user_id":null,)"
+                   R"("source":"web","text":"latest","truncated":false},)"
+                   R"("statuses_count":5000000000,"text":"latest","url":null})"));
     EXPECT_EQ(recordJson(result, 1),
-              QByteArray(R"({"following":false,"id":8,"name":"Max","profile_image_url":"http://pics.example/max.png",)"
-                         R"("screen_name":"max","source_api_request_type":10})"));
+        QByteArray(R"({"following":false,"id":8,"name":"Max","profile_image_url":"http://pics.example/max.png",)"
+                   R"("screen_name":"max","source_api_request_type":10})"));
 }
 
 TEST(UserAssembler, SingleUserReply)
 {
-    const ReplyParseResult result =
-        parseReply(R"({"id": 7, "screen_name": "jo", "following": true})", RequestUserShow, ResponseUser);
-    EXPECT_EQ(recordJson(result, 0), QByteArray(R"({"following":true,"id":7,"screen_name":"jo","source_api_request_type":12})"));
+    const ReplyParseResult result
+        = parseReply(R"({"id": 7, "screen_name": "jo", "following": true})", RequestUserShow, ResponseUser);
+    EXPECT_EQ(recordJson(result, 0),
+        QByteArray(R"({"following":true,"id":7,"screen_name":"jo","source_api_request_type":12})"));
     EXPECT_EQ(result.records.size(), 1);
 }
 

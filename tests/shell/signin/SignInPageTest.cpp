@@ -109,7 +109,7 @@ TEST_F(SignInPageTest, FirstPageShowsTheFormWithCancelOnlyAndTheBlockerGone)
     EXPECT_TRUE(signIn->webView()->url().path().endsWith(QLatin1String("/oauth/authorize")));
     // The page script for a tall window ran.
     EXPECT_EQ(evaluate(signIn, QStringLiteral("document.documentElement.getAttribute('data-quillpost-fit')")),
-              QVariant(QStringLiteral("portrait")));
+        QVariant(QStringLiteral("portrait")));
     EXPECT_TRUE(bench.owner.events.isEmpty());
 }
 
@@ -131,7 +131,7 @@ TEST_F(SignInPageTest, AllowingAccessReadsThePinTradesItAndLeavesAfterOneSecond)
     const QString data = bench.cachedToken();
     EXPECT_TRUE(data.contains(QLatin1String("screen_name=alice")));
     EXPECT_EQ(data.left(data.indexOf(QLatin1Char('&'))),
-              QStringLiteral("oauth_token=") + QString::fromStdString(bench.sandbox.accessToken("alice")));
+        QStringLiteral("oauth_token=") + QString::fromStdString(bench.sandbox.accessToken("alice")));
     EXPECT_EQ(oauthVerifier(data).size(), 7);
     EXPECT_TRUE(bench.client->isAuthorized());
     // Second page: one more item with Done; the page goes transparent.
@@ -219,16 +219,18 @@ TEST_F(SignInPageTest, LinksElsewhereOpenInTheBrowserAndOtherLoadsElsewhereAreRe
     ASSERT_TRUE(waitForPage(signIn, 0, &counter.pages));
     const QUrl page = signIn->webView()->url();
 
-    evaluate(signIn, QStringLiteral("var a = document.createElement('a'); a.id = 'away';"
-                                    "a.href = 'http://127.0.0.2:9/terms'; a.textContent = 'terms';"
-                                    "document.body.appendChild(a); a.click(); true"));
+    evaluate(signIn,
+        QStringLiteral("var a = document.createElement('a'); a.id = 'away';"
+                       "a.href = 'http://127.0.0.2:9/terms'; a.textContent = 'terms';"
+                       "document.body.appendChild(a); a.click(); true"));
     ASSERT_TRUE(TestEnvironment::waitUntil([&] { return !browser.opened.isEmpty(); }, 10000));
     EXPECT_EQ(browser.opened, QList<QUrl>{QUrl(QStringLiteral("http://127.0.0.2:9/terms"))});
 
     // A form sent elsewhere is neither loaded nor handed to the browser.
-    evaluate(signIn, QStringLiteral("var f = document.createElement('form'); f.method = 'post';"
-                                    "f.action = 'http://127.0.0.2:9/elsewhere'; document.body.appendChild(f);"
-                                    "f.submit(); true"));
+    evaluate(signIn,
+        QStringLiteral("var f = document.createElement('form'); f.method = 'post';"
+                       "f.action = 'http://127.0.0.2:9/elsewhere'; document.body.appendChild(f);"
+                       "f.submit(); true"));
     TestEnvironment::processEventsFor(500);
     EXPECT_EQ(signIn->webView()->url(), page);
     EXPECT_EQ(browser.opened.size(), 1);
@@ -253,7 +255,7 @@ TEST_F(SignInPageTest, TurningWideRerunsTheLandscapeScriptAndKeepsTheBlockerCent
     ASSERT_TRUE(TestEnvironment::waitUntil(
         [&] {
             return evaluate(signIn, QStringLiteral("document.documentElement.getAttribute('data-quillpost-fit')"))
-                   == QVariant(QStringLiteral("landscape"));
+                == QVariant(QStringLiteral("landscape"));
         },
         10000));
 
@@ -273,8 +275,8 @@ TEST_F(SignInPageTest, SigningInFromTheAccountListStoresTheTokenUnderTheEntry)
     config.reachabilityHost = AppConfig::current().reachabilityHost;
     AppConfig::setCurrent(config);
     ASSERT_TRUE(PropertyList::writeFile(AccountList::filePath(),
-                                        QVariantList{QVariantMap{{QStringLiteral("id"), QStringLiteral("bob")}},
-                                                     QVariantMap{{QStringLiteral("id"), QStringLiteral("Alice")}}}));
+        QVariantList{QVariantMap{{QStringLiteral("id"), QStringLiteral("bob")}},
+            QVariantMap{{QStringLiteral("id"), QStringLiteral("Alice")}}}));
     auto delegate = std::make_unique<QuillpostAppDelegate>();
     delegate->applicationDidFinishLaunching();
     RootViewController *root = delegate->rootViewController();
@@ -294,7 +296,8 @@ TEST_F(SignInPageTest, SigningInFromTheAccountListStoresTheTokenUnderTheEntry)
     ASSERT_TRUE(TestEnvironment::waitUntil(
         [&] { return !CredentialStore::shared().tokenData(QStringLiteral("Alice")).isEmpty(); }, 30000));
     EXPECT_TRUE(found);
-    EXPECT_TRUE(CredentialStore::shared().tokenData(QStringLiteral("Alice")).contains(QLatin1String("screen_name=alice")));
+    EXPECT_TRUE(
+        CredentialStore::shared().tokenData(QStringLiteral("Alice")).contains(QLatin1String("screen_name=alice")));
     EXPECT_TRUE(CredentialStore::shared().tokenData(QStringLiteral("alice")).isEmpty());
     ASSERT_TRUE(TestEnvironment::waitUntil([&] { return root->modalViewController() == nullptr; }, 5000));
     EXPECT_EQ(delegate->navigationController()->topViewController(), root);
@@ -324,8 +327,9 @@ TEST_F(SignInPageTest, APageProcessThatStopsLeavesTheAddressAndThePinScreen)
     EXPECT_EQ(signIn->webView(), nullptr);
     ASSERT_NE(signIn->fallbackView(), nullptr);
     EXPECT_TRUE(signIn->fallbackView()->isVisible());
-    EXPECT_EQ(QUrlQuery(QUrl(signIn->fallbackView()->addressField()->text())).queryItemValue(QStringLiteral("oauth_token")),
-              bench.client->requestToken().key());
+    EXPECT_EQ(
+        QUrlQuery(QUrl(signIn->fallbackView()->addressField()->text())).queryItemValue(QStringLiteral("oauth_token")),
+        bench.client->requestToken().key());
     EXPECT_EQ(signIn->blockerView()->targetOpacity(), 0.0);
     ASSERT_NE(signIn->topNavigationItem()->rightBarButtonItem(), nullptr);
     // A page had been shown: later sign-ins still try the engine.

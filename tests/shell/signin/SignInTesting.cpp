@@ -133,11 +133,11 @@ bool SignInTesting::webEngineStarts(QString *why)
             QString text;
             if (ok) {
                 bool answered = false;
-                view.page()->runJavaScript(QStringLiteral("document.getElementById('probe').textContent"),
-                                           [&](const QVariant &value) {
-                                               text = value.toString();
-                                               answered = true;
-                                           });
+                view.page()->runJavaScript(
+                    QStringLiteral("document.getElementById('probe').textContent"), [&](const QVariant &value) {
+                        text = value.toString();
+                        answered = true;
+                    });
                 TestEnvironment::waitUntil([&] { return answered; }, 20000);
             }
             if (text == QLatin1String("42"))

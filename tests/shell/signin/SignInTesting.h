@@ -19,7 +19,10 @@
 class RecordingSignInOwner : public OAuthSignInDelegate, public ServiceClientDelegate
 {
 public:
-    explicit RecordingSignInOwner(const QString &key) : key(key) {}
+    explicit RecordingSignInOwner(const QString &key)
+        : key(key)
+    {
+    }
 
     QString key;
     QStringList events; // "authenticated:<name>", "failed", "canceled"
@@ -82,9 +85,9 @@ bool webEngineStarts(QString *why);
 } // namespace SignInTesting
 
 // Skips a test that needs the web engine when it cannot start here.
-#define REQUIRE_WEB_ENGINE()                                                                       \
-    do {                                                                                           \
-        QString why;                                                                               \
-        if (!SignInTesting::webEngineStarts(&why))                                                 \
-            GTEST_SKIP() << "The web engine cannot start here: " << why.toStdString();             \
+#define REQUIRE_WEB_ENGINE()                                                                                           \
+    do {                                                                                                               \
+        QString why;                                                                                                   \
+        if (!SignInTesting::webEngineStarts(&why))                                                                     \
+            GTEST_SKIP() << "The web engine cannot start here: " << why.toStdString();                                 \
     } while (false)
