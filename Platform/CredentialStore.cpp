@@ -3,6 +3,7 @@
 #include "AppPaths.h"
 #include "EncryptedFileCredentialBackend.h"
 #include "KeychainCredentialBackend.h"
+#include "LoggingCategories.h"
 #include "SettingsStore.h"
 
 #include <QDebug>
@@ -57,7 +58,7 @@ CredentialStore &CredentialStore::shared()
         store = std::make_unique<CredentialStore>(fileBackend(), &SettingsStore::standard());
         store->setUsesFallback(true);
         if (forced.isEmpty())
-            qInfo().noquote() << QObject::tr(
+            qCInfo(lcPlatform).noquote() << QObject::tr(
                 "The system keyring is not available; passwords and tokens are kept in an encrypted file instead.");
     }
     return *store;
@@ -79,7 +80,7 @@ QString CredentialStore::readSecret(const QString &key)
     QString error;
     if (m_backend->read(key, &value, &error) == CredentialBackend::Result::Failed && !error.isEmpty()) {
         m_lastError = error;
-        qWarning().noquote() << "credential store:" << error;
+        qCWarning(lcPlatform).noquote() << "credential store:" << error;
     }
     return value;
 }

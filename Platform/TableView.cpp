@@ -1,6 +1,7 @@
 #include "TableView.h"
 
 #include "FirstPaint.h"
+#include "LoggingCategories.h"
 #include "TableViewCell.h"
 #include "ViewController.h"
 
@@ -397,7 +398,7 @@ void TableView::deleteRowsAtIndexPaths(const QList<IndexPath> &indexPaths, RowAn
             const auto gone
                 = std::count_if(deleted.begin(), deleted.end(), [s](const IndexPath &p) { return p.section == s; });
             if (m_dataSource->numberOfRowsInSection(this, s) != numberOfRowsInSection(s) - gone)
-                qWarning("TableView: rows deleted from section %d do not match the data source", s);
+                qCWarning(lcPlatform, "TableView: rows deleted from section %d do not match the data source", s);
         }
     }
     rebuildKeeping(deleted, &pathAfterDeletion);
@@ -475,7 +476,7 @@ TableViewCell *TableView::obtainCell(int row)
     const IndexPath path = indexPathForGlobalRow(row);
     TableViewCell *cell = m_dataSource ? m_dataSource->cellForRowAtIndexPath(this, path) : nullptr;
     if (!cell) {
-        qWarning("TableView: the data source gave no cell for section %d row %d", path.section, path.row);
+        qCWarning(lcPlatform, "TableView: the data source gave no cell for section %d row %d", path.section, path.row);
         cell = new TableViewCell(TableViewCellStyle::Default, QString(), viewport());
     }
     // A data source that keeps its own cells may hand out one that still

@@ -1,6 +1,7 @@
 #include "ServiceClient.h"
 
 #include "AppConfig.h"
+#include "LoggingCategories.h"
 #include "ReplyParser.h"
 #include "ServiceClientDelegate.h"
 #include "ServiceConnection.h"
@@ -54,7 +55,7 @@ QSslConfiguration trustConfiguration()
         if (!caFile.isEmpty()) {
             const QList<QSslCertificate> extra = QSslCertificate::fromPath(caFile, QSsl::Pem);
             if (extra.isEmpty())
-                qWarning("No certificate could be read from the CA file %s", qPrintable(caFile));
+                qCWarning(lcService, "No certificate could be read from the CA file %s", qPrintable(caFile));
             configuration.addCaCertificates(extra);
         }
         loadedFor = caFile;

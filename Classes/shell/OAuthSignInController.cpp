@@ -2,11 +2,13 @@
 
 #include "AppConfig.h"
 #include "BarButtonItem.h"
+#include "LoggingCategories.h"
 #include "NavigationBar.h"
 #include "NavigationItem.h"
 #include "OAuthServiceClient.h"
 #include "OAuthSignInDelegate.h"
 #include "PinInputController.h"
+#include "QuillpostResources.h"
 #include "SignInBlockerView.h"
 #include "SignInFallbackView.h"
 #include "SignInWebPage.h"
@@ -31,16 +33,6 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 #endif
-
-// The resources live in a static library: registered on first use.
-static void initSignInResources()
-{
-    static const bool done = [] {
-        Q_INIT_RESOURCE(resources);
-        return true;
-    }();
-    Q_UNUSED(done);
-}
 
 namespace {
 
@@ -103,12 +95,12 @@ OAuthSignInController::OAuthSignInController(OAuthServiceClient *engine, int ori
     , m_engine(engine)
     , m_orientation(orientation)
 {
-    initSignInResources();
+    QuillpostResources::ensureRegistered();
     setTitle(tr("Twitter Authentication"));
     QString reason;
     m_mode = webEngineAvailable(&reason) ? Mode::WebPage : Mode::Fallback;
     if (m_mode == Mode::Fallback)
-        qInfo("Sign-in shows the authorisation address: %s", qPrintable(reason));
+        qCInfo(lcShell, "Sign-in shows the authorisation address: %s", qPrintable(reason));
 }
 
 OAuthSignInController::~OAuthSignInController()
@@ -269,7 +261,7 @@ void OAuthSignInController::buildWebView()
         [this](QWebEnginePage::RenderProcessTerminationStatus status, int) {
             if (status == QWebEnginePage::NormalTerminationStatus)
                 return;
-            qWarning("Sign-in: the web engine's page process stopped; showing the address instead");
+            qCWarning(lcShell, "Sign-in: the web engine's page process stopped; showing the address instead");
             s_engineFailed = m_launch.isEmpty();
             // Leave the engine's own signal before taking the page down.
             QTimer::singleShot(0, this, &OAuthSignInController::switchToFallback);
@@ -486,12 +478,12 @@ void OAuthSignInController::performInjection()
     if (m_loading || m_mode != Mode::WebPage)
         return;
 #endif
-    initSignInResources();
+    QuillpostResources::ensureRegistered();
     const QString name = isLandscape() ? QStringLiteral(":/scripts/jQueryInjectLandscape.txt")
                                        : QStringLiteral(":/scripts/jQueryInject.txt");
     QFile file(name);
     if (!file.open(QIODevice::ReadOnly)) {
-        qWarning("Sign-in: the page script %s could not be read", qPrintable(name));
+        qCWarning(lcShell, "Sign-in: the page script %s could not be read", qPrintable(name));
         return;
     }
     evaluateScript(QString::fromUtf8(file.readAll()));

@@ -9,6 +9,7 @@
 #include "FavoriteViewController.h"
 #include "HomeViewController.h"
 #include "LoadingView.h"
+#include "LoggingCategories.h"
 #include "MentionsViewController.h"
 #include "MessageViewController.h"
 #include "NavigationController.h"
@@ -151,7 +152,7 @@ void RootViewController::commitEditingStyle(TableView *tableView, EditingStyle s
     tableView->deleteRowsAtIndexPaths({indexPath}, RowAnimation::Fade);
     // On a serialisation failure the file stays as it was.
     if (!AccountList(CredentialStore::shared()).save(m_accountsList))
-        qWarning() << "account list not written";
+        qCWarning(lcShell) << "account list not written";
 }
 
 void RootViewController::setEditing(bool editing, bool animated)
@@ -288,25 +289,25 @@ void RootViewController::storeCachedTwitterOAuthData(const QString &data, const 
 void RootViewController::OAuthTwitterControllerAuthenticatedWithUsername(QObject *, const QString &)
 {
     // The list stays; choosing the row again opens the account.
-    qInfo("Sign-in finished for the chosen account");
+    qCInfo(lcShell, "Sign-in finished for the chosen account");
 }
 
 void RootViewController::OAuthTwitterControllerFailed(QObject *)
 {
-    qInfo("Sign-in: access was denied");
+    qCInfo(lcShell, "Sign-in: access was denied");
 }
 
 void RootViewController::OAuthTwitterControllerCanceled(QObject *)
 {
-    qInfo("Sign-in cancelled");
+    qCInfo(lcShell, "Sign-in cancelled");
 }
 
 void RootViewController::requestFailed(const QString &, const ServiceError &error)
 {
-    qInfo("Sign-in request failed: %s %d", qPrintable(error.domain), error.code);
+    qCInfo(lcShell, "Sign-in request failed: %s %d", qPrintable(error.domain), error.code);
 }
 
 void RootViewController::requestSucceeded(const QString &)
 {
-    qInfo("Sign-in request succeeded");
+    qCInfo(lcShell, "Sign-in request succeeded");
 }

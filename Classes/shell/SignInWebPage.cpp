@@ -1,5 +1,6 @@
 #include "SignInWebPage.h"
 
+#include "LoggingCategories.h"
 #if QUILLPOST_HAS_WEBENGINE
 
 #include <QDebug>
@@ -114,7 +115,7 @@ bool SignInWebPage::acceptNavigationRequest(const QUrl &url, NavigationType type
         if (isMainFrame && type == NavigationTypeLinkClicked && web)
             QDesktopServices::openUrl(url);
         else
-            qInfo("Sign-in page: a load outside the service was refused");
+            qCInfo(lcShell, "Sign-in page: a load outside the service was refused");
         return false;
     }
     if (isMainFrame && type != NavigationTypeOther && type != NavigationTypeTyped && type != NavigationTypeRedirect)
@@ -156,7 +157,8 @@ void SignInWebPage::handleCertificateError(const QWebEngineCertificateError &err
         pending.acceptCertificate();
         return;
     }
-    qWarning("Sign-in page: the service's certificate is not trusted (%s)", qPrintable(pending.description()));
+    qCWarning(
+        lcShell, "Sign-in page: the service's certificate is not trusted (%s)", qPrintable(pending.description()));
     pending.rejectCertificate();
 }
 

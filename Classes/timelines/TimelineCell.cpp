@@ -1,18 +1,12 @@
 #include "TimelineCell.h"
 
+#include "QuillpostResources.h"
 #include "TimelineRowHeight.h"
 
 #include <QFontMetrics>
 #include <QHash>
 #include <QPainter>
 #include <QTimer>
-
-// The pictures live in a static library, whose resources are registered by
-// hand (outside any namespace, as the macro needs).
-static void registerResources()
-{
-    Q_INIT_RESOURCE(resources);
-}
 
 TimelineCell::TimelineCell(const QString &reuseIdentifier, QWidget *parent)
     : TableViewCell(TableViewCellStyle::Default, reuseIdentifier, parent)
@@ -118,8 +112,7 @@ QPixmap TimelineCell::artwork(const QString &name)
     auto it = loaded.constFind(name);
     if (it != loaded.constEnd())
         return *it;
-    static const bool registered = (registerResources(), true);
-    Q_UNUSED(registered);
+    QuillpostResources::ensureRegistered();
     QPixmap picture(QStringLiteral(":/images/%1.png").arg(name));
     loaded.insert(name, picture);
     return picture;

@@ -4,6 +4,7 @@
 #include "AppPaths.h"
 #include "CredentialStore.h"
 #include "FirstPaint.h"
+#include "LoggingCategories.h"
 #include "NetworkActivityIndicator.h"
 #include "OAuthServiceClient.h"
 #include "ProfileImageCache.h"
@@ -419,7 +420,7 @@ void TimelineViewController::saveStatus()
     if (path.isEmpty() || !savesCache())
         return;
     if (!TimelineCache(path).save(m_receivedStatuses))
-        qWarning() << "Could not write" << path;
+        qCWarning(lcTimelines) << "Could not write" << path;
 }
 
 void TimelineViewController::badgeInit()
@@ -718,7 +719,7 @@ void TimelineViewController::userInfoReceived(const QVariantList &, const QStrin
 
 void TimelineViewController::searchResultsReceived(const QVariantList &records, const QString &)
 {
-    qDebug() << "Search results reached a timeline:" << records.size();
+    qCDebug(lcTimelines) << "Search results reached a timeline:" << records.size();
 }
 
 QString TimelineViewController::cachedTwitterOAuthDataForUsername(const QString &)

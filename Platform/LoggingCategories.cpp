@@ -1,0 +1,6 @@
+#include "LoggingCategories.h"
+
+Q_LOGGING_CATEGORY(lcService, "quillpost.service", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcTimelines, "quillpost.timelines", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcShell, "quillpost.shell", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcPlatform, "quillpost.platform", QtInfoMsg)
