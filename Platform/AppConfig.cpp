@@ -82,6 +82,21 @@ bool AppConfig::save(const QString &path) const
     return ini.status() == QSettings::NoError;
 }
 
+QString AppConfig::hostBase(const QString &host)
+{
+    if (host.contains(QLatin1String("://")))
+        return host.endsWith(QLatin1Char('/')) ? host.chopped(1) : host;
+    return QStringLiteral("http://") + host;
+}
+
+QString AppConfig::hostAuthority(const QString &host)
+{
+    const qsizetype scheme = host.indexOf(QLatin1String("://"));
+    QString authority = scheme < 0 ? host : host.mid(scheme + 3);
+    const qsizetype slash = authority.indexOf(QLatin1Char('/'));
+    return slash < 0 ? authority : authority.left(slash);
+}
+
 QString AppConfig::defaultPath()
 {
     const QString fromEnv = qEnvironmentVariable("QUILLPOST_CONFIG");

@@ -13,6 +13,8 @@
 //              consumer_key, consumer_secret, reachability_host, url_scheme
 //   [hosts]    twitpic, yfrog, twitrpix, twipl, picture5, video, shortener,
 //              map, profile_picture
+// A host is "host" or "host:port" (http), or a base address with its scheme
+// ("https://host:port") for a helper host that speaks https.
 struct AppConfig
 {
     // Hosts are "host" or "host:port", without scheme.
@@ -26,18 +28,24 @@ struct AppConfig
     QString reachabilityHost = QStringLiteral("127.0.0.1:8470");
     QString urlScheme = QStringLiteral("quillpost");
 
-    // The picture-host table, in its fixed order, and the other helpers.
-    QString twitpicHost = QStringLiteral("127.0.0.1:8471");
-    QString yfrogHost = QStringLiteral("127.0.0.1:8471");
-    QString twitrpixHost = QStringLiteral("127.0.0.1:8471");
-    QString twiplHost = QStringLiteral("127.0.0.1:8471");
-    QString picture5Host = QStringLiteral("127.0.0.1:8471");
-    QString videoHost = QStringLiteral("127.0.0.1:8471");
-    QString shortenerHost = QStringLiteral("127.0.0.1:8471");
-    QString mapHost = QStringLiteral("127.0.0.1:8471");
-    QString profilePictureHost = QStringLiteral("127.0.0.1:8471");
+    // The picture-host table, in its fixed order, and the other helpers; the
+    // defaults are the reference service's ports.
+    QString twitpicHost = QStringLiteral("127.0.0.1:8472");
+    QString yfrogHost = QStringLiteral("127.0.0.1:8473");
+    QString twitrpixHost = QStringLiteral("127.0.0.1:8474");
+    QString twiplHost = QStringLiteral("127.0.0.1:8475");
+    QString picture5Host = QStringLiteral("127.0.0.1:8476");
+    QString videoHost = QStringLiteral("127.0.0.1:8477");
+    QString shortenerHost = QStringLiteral("127.0.0.1:8478");
+    QString mapHost = QStringLiteral("127.0.0.1:8479");
+    QString profilePictureHost = QStringLiteral("127.0.0.1:8480");
 
     QString apiScheme() const { return secure ? QStringLiteral("https") : QStringLiteral("http"); }
+    // The base address of a helper host value: "http://" + host, or the
+    // value itself where it names its scheme.
+    static QString hostBase(const QString &host);
+    // The host:port part of a helper host value, as links in statuses name it.
+    static QString hostAuthority(const QString &host);
 
     // Reads a file; keys missing from it keep their defaults. A missing or
     // unreadable file gives the defaults.

@@ -17,8 +17,11 @@ std::string ClientConfigWriter::ini(const Target &t)
     out += "consumer_secret=" + t.consumerSecret + "\n";
     out += "reachability_host=" + api + "\n";
     out += "\n[hosts]\n";
-    for (const char *host :
-        {"twitpic", "yfrog", "twitrpix", "twipl", "picture5", "video", "shortener", "map", "profile_picture"})
-        out += std::string(host) + "=" + plain + "\n";
+    // A plain http host is written as host:port, one that speaks https with
+    // its scheme.
+    for (const auto &[role, base] : t.helperBases) {
+        const bool http = base.rfind("http://", 0) == 0;
+        out += role + "=" + (http ? base.substr(7) : base) + "\n";
+    }
     return out;
 }

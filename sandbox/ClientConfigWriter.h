@@ -1,6 +1,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 // The client configuration (the INI file the client reads) that points the
 // client at a running sandbox.
@@ -15,6 +17,8 @@ public:
         std::string caFile;
         std::string consumerKey;
         std::string consumerSecret;
+        // The helper hosts by role, with their scheme: ("twitpic", "http://127.0.0.1:8472").
+        std::vector<std::pair<std::string, std::string>> helperBases;
     };
 
     static std::string ini(const Target &target);

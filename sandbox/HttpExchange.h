@@ -9,7 +9,8 @@
 // that the router can be driven by tests and the fuzzer directly.
 struct SandboxRequest
 {
-    enum class Port { Api, Search };
+    // Helper: one of the hosts beside the service (see HelperHosts), named by role.
+    enum class Port { Api, Search, Helper };
 
     std::string method; // "GET", "POST", "DELETE", ...
     std::string path; // decoded, starting with "/"
@@ -20,6 +21,7 @@ struct SandboxRequest
     std::string host; // the Host header as sent ("127.0.0.1:8470")
     std::string scheme = "http";
     Port port = Port::Api;
+    std::string role; // the helper host's role when port is Helper
 
     // The form parameters of a urlencoded POST body (decoded, in order).
     std::vector<std::pair<std::string, std::string>> formParameters() const;

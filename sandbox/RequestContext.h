@@ -14,6 +14,8 @@
 // parameters (query first, then form body), the signed-in viewer if any,
 // and checked readers for every kind of parameter. The readers throw
 // ApiFailure(400) on malformed input.
+class HelperHosts;
+
 class RequestContext
 {
 public:
@@ -23,6 +25,9 @@ public:
     SandboxStore &store() const { return m_store; }
     std::int64_t now() const { return m_now; }
     const std::string &pictureBase() const { return m_pictureBase; }
+    // The addresses of the hosts beside the service; null where none run (the router's tests).
+    const HelperHosts *helperHosts() const { return m_helperHosts; }
+    void setHelperHosts(const HelperHosts *hosts) { m_helperHosts = hosts; }
 
     void setViewer(std::optional<UserRow> viewer) { m_viewer = std::move(viewer); }
     const std::optional<UserRow> &viewer() const { return m_viewer; }
@@ -71,4 +76,5 @@ private:
     std::vector<std::pair<std::string, std::string>> m_params;
     std::optional<UserRow> m_viewer;
     std::string m_source = "web";
+    const HelperHosts *m_helperHosts = nullptr;
 };

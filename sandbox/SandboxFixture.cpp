@@ -74,6 +74,11 @@ QString SandboxFixture::searchHost() const
     return QStringLiteral("127.0.0.1:%1").arg(searchPort());
 }
 
+QString SandboxFixture::helperHost(const std::string &role) const
+{
+    return QStringLiteral("127.0.0.1:%1").arg(m_server->helperPort(role));
+}
+
 QString SandboxFixture::certificatePath() const
 {
     return secure() ? QString::fromStdString(m_server->certificatePath()) : QString();
@@ -86,20 +91,8 @@ QString SandboxFixture::dataPath() const
 
 AppConfig SandboxFixture::appConfig() const
 {
-    AppConfig config;
-    config.apiHost = apiHost();
-    config.searchHost = searchHost();
-    config.secure = secure();
-    config.caFile = certificatePath();
-    config.homePage = QStringLiteral("http://%1/").arg(searchHost());
-    config.consumerKey = QString::fromStdString(consumerKey());
-    config.consumerSecret = QString::fromStdString(consumerSecret());
-    config.reachabilityHost = apiHost();
-    for (QString *host :
-        {&config.twitpicHost, &config.yfrogHost, &config.twitrpixHost, &config.twiplHost, &config.picture5Host,
-            &config.videoHost, &config.shortenerHost, &config.mapHost, &config.profilePictureHost})
-        *host = searchHost();
-    return config;
+    // The file the sandbox wrote for clients is the one description of it.
+    return AppConfig::load(dataPath() + QStringLiteral("/client.conf"));
 }
 
 std::int64_t SandboxFixture::createUser(

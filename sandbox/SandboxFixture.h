@@ -49,6 +49,7 @@ public:
     bool secure() const;
     QString apiHost() const; // "127.0.0.1:PORT"
     QString searchHost() const; // "127.0.0.1:PORT"
+    QString helperHost(const std::string &role) const; // "127.0.0.1:PORT" of a helper host ("twitpic", ...)
     QString certificatePath() const; // empty without TLS
     QString dataPath() const;
     // The client configuration pointing at this sandbox.

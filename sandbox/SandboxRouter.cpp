@@ -111,6 +111,12 @@ SandboxResponse SandboxRouter::dispatch(const SandboxRequest &request)
         throw ApiFailure(400, "Bad request.");
 
     RequestContext context(request, m_store, m_settings.pictureBase, m_clock());
+    context.setHelperHosts(&m_helperHosts);
+    if (request.port == SandboxRequest::Port::Helper) {
+        if (const HelperRoute *route = m_helperHosts.route(request.role))
+            return (*route)(request, context);
+        throw ApiFailure(404, "Not found");
+    }
     if (startsWith(path, "/profile_images/") && context.isGet())
         return picture(path);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CredentialCache.h"
+#include "HelperHosts.h"
 #include "HttpExchange.h"
 
 #include <cstdint>
@@ -34,6 +35,10 @@ public:
 
     SandboxResponse handle(const SandboxRequest &request);
 
+    // The hosts beside the service: their addresses and what they answer.
+    HelperHosts &helperHosts() { return m_helperHosts; }
+    const HelperHosts &helperHosts() const { return m_helperHosts; }
+
     static SandboxResponse error(const SandboxRequest &request, int status, const std::string &message);
 
 private:
@@ -51,4 +56,5 @@ private:
     FaultControl *m_faults = nullptr;
     CredentialCache m_credentials;
     std::function<std::int64_t()> m_clock;
+    HelperHosts m_helperHosts;
 };

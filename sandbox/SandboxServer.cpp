@@ -2,12 +2,12 @@
 
 #include "CertificateMaker.h"
 #include "ClientConfigWriter.h"
+#include "SandboxLog.h"
 #include "SandboxSeeder.h"
 
 #include <httplib.h>
 
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -30,7 +30,8 @@ std::string loggable(const std::string &path)
     return out;
 }
 
-SandboxRequest convert(const httplib::Request &req, SandboxRequest::Port port, const std::string &scheme)
+SandboxRequest convert(
+    const httplib::Request &req, SandboxRequest::Port port, const std::string &scheme, const std::string &role)
 {
     SandboxRequest r;
     r.method = req.method;
@@ -44,6 +45,7 @@ SandboxRequest convert(const httplib::Request &req, SandboxRequest::Port port, c
     r.host = req.get_header_value("Host");
     r.scheme = scheme;
     r.port = port;
+    r.role = role;
     return r;
 }
 
@@ -110,61 +112,107 @@ bool SandboxServer::start(const Options &options, std::string *error)
         return false;
 
     const auto dir = std::filesystem::path(options.dataDir);
-    if (options.tls) {
-        m_api = std::make_unique<httplib::SSLServer>((dir / "cert.pem").c_str(), (dir / "key.pem").c_str());
-    } else {
-        m_api = std::make_unique<httplib::Server>();
+    auto makeServer = [&](bool tls) -> std::unique_ptr<httplib::Server> {
+        if (tls)
+            return std::make_unique<httplib::SSLServer>((dir / "cert.pem").c_str(), (dir / "key.pem").c_str());
+        return std::make_unique<httplib::Server>();
+    };
+    m_listeners.clear();
+    m_listeners.reserve(2 + kHelperHosts.size());
+    auto add = [&](SandboxRequest::Port kind, std::string role, bool tls) {
+        Listener &listener = m_listeners.emplace_back();
+        listener.kind = kind;
+        listener.role = std::move(role);
+        listener.scheme = tls ? "https" : "http";
+        listener.server = makeServer(tls);
+    };
+    add(SandboxRequest::Port::Api, {}, options.tls);
+    add(SandboxRequest::Port::Search, {}, false);
+    for (const HelperHost &host : kHelperHosts)
+        add(SandboxRequest::Port::Helper, host.role, options.tls && host.secureWithTls);
+    for (std::size_t i = 0; i < m_listeners.size(); ++i) {
+        Listener &listener = m_listeners[i];
+        if (!listener.server->is_valid()) {
+            if (error)
+                *error = "cannot set up the listeners (certificate?)";
+            m_listeners.clear();
+            return false;
+        }
+        const int wanted = options.port == 0 ? 0 : options.port + static_cast<int>(i);
+        listener.port = wanted == 0 ? listener.server->bind_to_any_port("127.0.0.1")
+                                    : (listener.server->bind_to_port("127.0.0.1", wanted) ? wanted : -1);
+        if (listener.port <= 0) {
+            if (error)
+                *error = "cannot listen on 127.0.0.1 port " + std::to_string(wanted);
+            m_listeners.clear();
+            return false;
+        }
     }
-    m_search = std::make_unique<httplib::Server>();
-    if (!m_api->is_valid() || !m_search->is_valid()) {
-        if (error)
-            *error = "cannot set up the listeners (certificate?)";
-        return false;
-    }
-    if (options.port == 0) {
-        m_apiPort = m_api->bind_to_any_port("127.0.0.1");
-        m_searchPort = m_search->bind_to_any_port("127.0.0.1");
-    } else {
-        m_apiPort = m_api->bind_to_port("127.0.0.1", options.port) ? options.port : -1;
-        m_searchPort = m_search->bind_to_port("127.0.0.1", options.port + 1) ? options.port + 1 : -1;
-    }
-    if (m_apiPort <= 0 || m_searchPort <= 0) {
-        if (error)
-            *error = "cannot listen on 127.0.0.1 port " + std::to_string(options.port) + " and the next";
-        m_api.reset();
-        m_search.reset();
-        return false;
-    }
+    m_apiPort = m_listeners[0].port;
+    m_searchPort = m_listeners[1].port;
 
     m_verifier = std::make_unique<OAuthVerifier>(m_store);
     const std::string plain = "http://127.0.0.1:" + std::to_string(m_searchPort);
     m_router = std::make_unique<SandboxRouter>(m_store, *m_verifier, SandboxRouter::Settings{plain, plain + "/"});
     if (options.faults)
         m_router->setFaultControl(&m_faults);
+    for (const auto &[role, base] : helperBases())
+        m_router->helperHosts().setBase(role, base);
+    m_router->helperHosts().installDefaultRoutes();
 
-    install(*m_api, SandboxRequest::Port::Api, options.tls ? "https" : "http");
-    install(*m_search, SandboxRequest::Port::Search, "http");
+    for (Listener &listener : m_listeners)
+        install(listener);
 
     std::ofstream((dir / "client.conf").string()) << clientConfig();
 
-    m_apiThread = std::thread([server = m_api.get()] { server->listen_after_bind(); });
-    m_searchThread = std::thread([server = m_search.get()] { server->listen_after_bind(); });
-    // Wait until both accept: stop() right after start() must find them
+    for (Listener &listener : m_listeners)
+        listener.thread = std::thread([server = listener.server.get()] { server->listen_after_bind(); });
+    // Wait until all accept: stop() right after start() must find them
     // running, or it would not end them.
-    for (int i = 0; i < 500 && !(m_api->is_running() && m_search->is_running()); ++i)
+    auto allRunning = [this] {
+        for (const Listener &listener : m_listeners) {
+            if (!listener.server->is_running())
+                return false;
+        }
+        return true;
+    };
+    for (int i = 0; i < 500 && !allRunning(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     m_running = true;
     if (!options.quiet)
-        std::fprintf(stderr, "quillpost-sandbox: api %s://127.0.0.1:%d, search http://127.0.0.1:%d, data %s\n",
-            options.tls ? "https" : "http", m_apiPort, m_searchPort, options.dataDir.c_str());
+        qCInfo(lcSandbox, "api %s://127.0.0.1:%d, search http://127.0.0.1:%d, helper hosts from port %d, data %s",
+            options.tls ? "https" : "http", m_apiPort, m_searchPort, m_listeners[2].port, options.dataDir.c_str());
     return true;
 }
 
-void SandboxServer::install(httplib::Server &server, SandboxRequest::Port port, const std::string &scheme)
+int SandboxServer::helperPort(const std::string &role) const
 {
+    for (const Listener &listener : m_listeners) {
+        if (listener.kind == SandboxRequest::Port::Helper && listener.role == role)
+            return listener.port;
+    }
+    return 0;
+}
+
+std::vector<std::pair<std::string, std::string>> SandboxServer::helperBases() const
+{
+    std::vector<std::pair<std::string, std::string>> bases;
+    for (const Listener &listener : m_listeners) {
+        if (listener.kind == SandboxRequest::Port::Helper)
+            bases.emplace_back(listener.role, listener.scheme + "://127.0.0.1:" + std::to_string(listener.port));
+    }
+    return bases;
+}
+
+void SandboxServer::install(Listener &listener)
+{
+    httplib::Server &server = *listener.server;
+    const SandboxRequest::Port port = listener.kind;
+    const std::string scheme = listener.scheme;
+    const std::string role = listener.role;
     server.set_payload_max_length(1024 * 1024);
     server.set_read_timeout(10, 0);
-    server.set_pre_routing_handler([this, port, scheme](const httplib::Request &req, httplib::Response &res) {
+    server.set_pre_routing_handler([this, port, scheme, role](const httplib::Request &req, httplib::Response &res) {
         t_requestStart = std::chrono::steady_clock::now();
         if (req.path == FaultControl::kControlPath)
             return httplib::Server::HandlerResponse::Unhandled;
@@ -176,7 +224,7 @@ void SandboxServer::install(httplib::Server &server, SandboxRequest::Port port, 
             std::this_thread::sleep_for(std::chrono::milliseconds(fault->delayMs));
             return httplib::Server::HandlerResponse::Unhandled;
         case FaultControl::Kind::Status:
-            apply(SandboxRouter::error(convert(req, port, scheme), fault->status, "Injected failure."), res);
+            apply(SandboxRouter::error(convert(req, port, scheme, role), fault->status, "Injected failure."), res);
             return httplib::Server::HandlerResponse::Handled;
         case FaultControl::Kind::NotModified:
             res.status = 304;
@@ -184,7 +232,7 @@ void SandboxServer::install(httplib::Server &server, SandboxRequest::Port port, 
         case FaultControl::Kind::Truncate: {
             // The real reply, announced in full but cut after K bytes; the
             // connection then closes.
-            const SandboxResponse full = m_router->handle(convert(req, port, scheme));
+            const SandboxResponse full = m_router->handle(convert(req, port, scheme, role));
             res.status = full.status;
             const std::size_t cut = std::min(fault->cutAfter, full.body.size());
             res.set_content_provider(full.body.size(), full.contentType.c_str(),
@@ -206,8 +254,8 @@ void SandboxServer::install(httplib::Server &server, SandboxRequest::Port port, 
         }
         return httplib::Server::HandlerResponse::Unhandled;
     });
-    auto handler = [this, port, scheme](const httplib::Request &req, httplib::Response &res) {
-        apply(m_router->handle(convert(req, port, scheme)), res);
+    auto handler = [this, port, scheme, role](const httplib::Request &req, httplib::Response &res) {
+        apply(m_router->handle(convert(req, port, scheme, role)), res);
     };
     server.Get(".*", handler);
     server.Post(".*", handler);
@@ -218,7 +266,7 @@ void SandboxServer::install(httplib::Server &server, SandboxRequest::Port port, 
             const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                 std::chrono::steady_clock::now() - t_requestStart)
                                 .count();
-            std::fprintf(stderr, "%s %s %d %lldms\n", req.method.c_str(), loggable(req.path).c_str(), res.status,
+            qCInfo(lcSandbox, "%s %s %d %lldms", req.method.c_str(), loggable(req.path).c_str(), res.status,
                 static_cast<long long>(ms));
         });
     }
@@ -226,16 +274,15 @@ void SandboxServer::install(httplib::Server &server, SandboxRequest::Port port, 
 
 void SandboxServer::stop()
 {
-    if (m_api)
-        m_api->stop();
-    if (m_search)
-        m_search->stop();
-    if (m_apiThread.joinable())
-        m_apiThread.join();
-    if (m_searchThread.joinable())
-        m_searchThread.join();
-    m_api.reset();
-    m_search.reset();
+    for (Listener &listener : m_listeners) {
+        if (listener.server)
+            listener.server->stop();
+    }
+    for (Listener &listener : m_listeners) {
+        if (listener.thread.joinable())
+            listener.thread.join();
+    }
+    m_listeners.clear();
     m_router.reset();
     m_verifier.reset();
     m_store.close();
@@ -244,10 +291,24 @@ void SandboxServer::stop()
 
 std::string SandboxServer::clientConfig() const
 {
-    return clientConfigFor(m_options, m_apiPort, m_searchPort);
+    return clientConfigFor(m_options, m_apiPort, m_searchPort, helperBases());
 }
 
 std::string SandboxServer::clientConfigFor(const Options &options, int apiPort, int searchPort)
+{
+    // Without listeners (--print-config) the helper hosts take the ports they
+    // would take on start.
+    std::vector<std::pair<std::string, std::string>> bases;
+    for (std::size_t i = 0; i < kHelperHosts.size(); ++i) {
+        const bool tls = options.tls && kHelperHosts[i].secureWithTls;
+        bases.emplace_back(kHelperHosts[i].role,
+            std::string(tls ? "https" : "http") + "://127.0.0.1:" + std::to_string(apiPort + 2 + static_cast<int>(i)));
+    }
+    return clientConfigFor(options, apiPort, searchPort, bases);
+}
+
+std::string SandboxServer::clientConfigFor(const Options &options, int apiPort, int searchPort,
+    const std::vector<std::pair<std::string, std::string>> &helperBases)
 {
     ClientConfigWriter::Target target;
     target.apiPort = apiPort;
@@ -257,5 +318,6 @@ std::string SandboxServer::clientConfigFor(const Options &options, int apiPort, 
         target.caFile = std::filesystem::absolute(std::filesystem::path(options.dataDir) / "cert.pem").string();
     target.consumerKey = options.consumerKey;
     target.consumerSecret = options.consumerSecret;
+    target.helperBases = helperBases;
     return ClientConfigWriter::ini(target);
 }

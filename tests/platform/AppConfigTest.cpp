@@ -53,3 +53,23 @@ TEST(AppConfig, SaveThenLoadKeepsEveryValue)
     EXPECT_EQ(back.consumerSecret, config.consumerSecret);
     EXPECT_EQ(back.shortenerHost, config.shortenerHost);
 }
+
+TEST(AppConfig, HelperHostValuesWithAndWithoutScheme)
+{
+    struct Case
+    {
+        const char *value;
+        const char *base;
+        const char *authority;
+    };
+    const Case cases[] = {
+        {"127.0.0.1:8472", "http://127.0.0.1:8472", "127.0.0.1:8472"},
+        {"twitpic.example", "http://twitpic.example", "twitpic.example"},
+        {"https://127.0.0.1:8477", "https://127.0.0.1:8477", "127.0.0.1:8477"},
+        {"https://v.example/", "https://v.example", "v.example"},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(AppConfig::hostBase(QString::fromLatin1(c.value)), QString::fromLatin1(c.base)) << c.value;
+        EXPECT_EQ(AppConfig::hostAuthority(QString::fromLatin1(c.value)), QString::fromLatin1(c.authority)) << c.value;
+    }
+}

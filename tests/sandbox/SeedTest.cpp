@@ -104,7 +104,9 @@ TEST(SandboxConfig, PrintedConfigurationPointsAtTheSandbox)
     EXPECT_TRUE(config.secure);
     EXPECT_EQ(config.caFile, sandbox.certificatePath());
     EXPECT_EQ(config.consumerKey.toStdString(), SandboxFixture::consumerKey());
-    EXPECT_EQ(config.profilePictureHost, sandbox.searchHost());
+    EXPECT_EQ(config.profilePictureHost, sandbox.helperHost("profile_picture"));
+    EXPECT_EQ(config.twitpicHost, sandbox.helperHost("twitpic"));
+    EXPECT_NE(config.twitpicHost, config.yfrogHost);
     const AppConfig direct = sandbox.appConfig();
     EXPECT_EQ(direct.apiHost, config.apiHost);
     EXPECT_EQ(direct.homePage, config.homePage);
