@@ -1,11 +1,13 @@
 #include "MoreViewController.h"
 
-#include "AlertView.h"
+#include "ScreenRouter.h"
 #include "TableView.h"
 #include "TableViewCell.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
+
+#include <iterator>
 
 namespace {
 
@@ -58,10 +60,12 @@ TableViewCell *MoreViewController::cellForRowAtIndexPath(TableView *tableView, c
 
 void MoreViewController::didSelectRowAtIndexPath(TableView *tableView, const IndexPath &indexPath)
 {
-    const QString text = m_lists.value(indexPath.row);
-    if (!text.isEmpty()) {
-        // The screens behind these rows come with later versions.
-        AlertView::showMessage(text, tr("%1 is not available in this version yet.").arg(text));
-    }
+    // The rows in the order of rowTexts().
+    ScreenRouter &router = ScreenRouter::shared();
+    const ScreenRouter::Opener<> *openers[] = {&router.search, &router.trends, &router.publicTimeline, &router.nearBy,
+        &router.findUser, &router.myProfile, &router.myLists, &router.nearByAugmented};
+    const int row = indexPath.row;
+    if (row >= 0 && row < int(std::size(openers)))
+        ScreenRouter::open(*openers[row], m_lists.value(row), this);
     tableView->deselectRowAtIndexPath(indexPath, true);
 }

@@ -10,6 +10,7 @@
 #include "ProfileImageCache.h"
 #include "ProfileImageFetcher.h"
 #include "RecordValue.h"
+#include "ScreenRouter.h"
 #include "SettingsStore.h"
 #include "TabBarItem.h"
 #include "TableView.h"
@@ -679,6 +680,8 @@ void TimelineViewController::didSelectRowAtIndexPath(TableView *tableView, const
                 cell->startTimer();
             m_selectedDic = shownList().at(indexPath.row).toMap();
             emit rowChosen(m_selectedDic, selectionTag());
+            ScreenRouter::open(ScreenRouter::shared().tweetPage, tr("The tweet page"), this, selectionTag(),
+                m_selectedDic, m_profileImagesDic);
             // The chosen row stays marked for when the user comes back.
             if (!deselectsChosenRow())
                 return;
