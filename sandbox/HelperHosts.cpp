@@ -13,10 +13,16 @@ std::string HelperHosts::hostPort(const std::string &role) const
     return scheme == std::string::npos ? address : address.substr(scheme + 3);
 }
 
-const HelperRoute *HelperHosts::route(const std::string &role) const
+std::optional<SandboxResponse> HelperHosts::answer(const SandboxRequest &request, RequestContext &context) const
 {
-    const auto it = m_routes.find(role);
-    return it == m_routes.end() ? nullptr : &it->second;
+    const auto it = m_routes.find(request.role);
+    if (it == m_routes.end())
+        return std::nullopt;
+    for (const HelperRoute &route : it->second) {
+        if (auto response = route(request, context))
+            return response;
+    }
+    return std::nullopt;
 }
 
 void HelperHosts::installDefaultRoutes() {}

@@ -5,7 +5,9 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
 class RequestContext;
 
@@ -35,8 +37,11 @@ inline constexpr std::array<HelperHost, 11> kHelperHosts{{
     {"tiles", false},
 }};
 
-// What one helper host answers. A host without routes answers 404.
-using HelperRoute = std::function<SandboxResponse(const SandboxRequest &request, RequestContext &context)>;
+// One group of a helper host's endpoints: an answer for the requests it
+// knows, nullopt for the others. A host tries its routes in the order they
+// were added; a request that none answers gets 404.
+using HelperRoute
+    = std::function<std::optional<SandboxResponse>(const SandboxRequest &request, RequestContext &context)>;
 
 // The routes of every helper host by role, and the base address of each
 // ("http://127.0.0.1:8472"), which pages and replies link to.
@@ -49,8 +54,9 @@ public:
     // "127.0.0.1:8472" without the scheme, as statuses and the configuration name it.
     std::string hostPort(const std::string &role) const;
 
-    void setRoute(const std::string &role, HelperRoute route) { m_routes[role] = std::move(route); }
-    const HelperRoute *route(const std::string &role) const;
+    void addRoute(const std::string &role, HelperRoute route) { m_routes[role].push_back(std::move(route)); }
+    // The first answer of the role's routes, nullopt if none answers.
+    std::optional<SandboxResponse> answer(const SandboxRequest &request, RequestContext &context) const;
 
     // The routes every sandbox serves; each helper host's endpoints add
     // themselves here.
@@ -58,5 +64,5 @@ public:
 
 private:
     std::map<std::string, std::string> m_bases;
-    std::map<std::string, HelperRoute> m_routes;
+    std::map<std::string, std::vector<HelperRoute>> m_routes;
 };

@@ -113,8 +113,8 @@ SandboxResponse SandboxRouter::dispatch(const SandboxRequest &request)
     RequestContext context(request, m_store, m_settings.pictureBase, m_clock());
     context.setHelperHosts(&m_helperHosts);
     if (request.port == SandboxRequest::Port::Helper) {
-        if (const HelperRoute *route = m_helperHosts.route(request.role))
-            return (*route)(request, context);
+        if (auto response = m_helperHosts.answer(request, context))
+            return *response;
         throw ApiFailure(404, "Not found");
     }
     if (startsWith(path, "/profile_images/") && context.isGet())
