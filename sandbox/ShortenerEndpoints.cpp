@@ -4,6 +4,7 @@
 #include "RequestContext.h"
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 
 namespace {
@@ -17,9 +18,12 @@ bool isWebAddress(const std::string &url)
     // No blanks or control characters: the address is one word.
     if (std::any_of(url.begin(), url.end(), [](unsigned char c) { return c <= 0x20 || c == 0x7F; }))
         return false;
+    // The scheme in any case: "HTTP://" is an address too.
+    std::string lower = url.substr(0, 8);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
     for (const char *scheme : {"http://", "https://"}) {
         const std::string prefix(scheme);
-        if (url.size() > prefix.size() && url.compare(0, prefix.size(), prefix) == 0)
+        if (url.size() > prefix.size() && lower.compare(0, prefix.size(), prefix) == 0)
             return url[prefix.size()] != '/';
     }
     return false;
