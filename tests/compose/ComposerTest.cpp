@@ -119,7 +119,14 @@ TEST_F(ComposerTest, TwoPicturesGoFirstAndThePostCarriesBothAddresses)
     attach(composer, Qt::darkBlue);
     attach(composer, Qt::darkRed, /*fromCamera*/ true);
     QStringList counters;
+    const auto before = latestOf("alice");
     composer->sendTweet();
+    // The send returns at once: the uploads run under the overlay while the
+    // window goes on.
+    EXPECT_TRUE(composer->isBusy());
+    EXPECT_TRUE(composer->loadingView()->isVisible());
+    EXPECT_EQ(composer->loadingView()->text(), QStringLiteral("Uploading Images...\n1/2"));
+    EXPECT_EQ(latestOf("alice").has_value() ? latestOf("alice")->id : 0, before ? before->id : 0);
     // The counter shows each picture in turn.
     ASSERT_TRUE(TestEnvironment::waitUntil(
         [&] {
