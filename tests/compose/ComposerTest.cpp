@@ -4,12 +4,14 @@
 
 #include "ComposerTesting.h"
 
+#include "CropView.h"
 #include "LinkShortening.h"
 #include "LoadingView.h"
 #include "LocationManager.h"
 #include "ORSTwitPicDispatcher.h"
 #include "ScreenRouter.h"
 
+#include <QPushButton>
 #include <QTemporaryDir>
 
 namespace {
@@ -486,6 +488,51 @@ TEST_F(VideoComposerTest, FailedVideoUploadSaysSoAndLeavesTheText)
     EXPECT_EQ(alertTitles(), QStringList{QStringLiteral("Failed to Upload / Please try again.")});
     EXPECT_EQ(composer->tweetView()->toPlainText(), QStringLiteral("Watch"));
     EXPECT_FALSE(NetworkActivityIndicator::shared().isVisible());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ComposerTest, PictureComesFromTheLibraryThroughThePicker)
+{
+    SettingsStore::standard().setBool(true, QStringLiteral("crop"));
+    QTemporaryDir pictures;
+    QImage picture(200, 100, QImage::Format_RGB32);
+    picture.fill(Qt::darkMagenta);
+    ASSERT_TRUE(picture.save(pictures.filePath(QStringLiteral("walk.png"))));
+
+    auto composer = newTweet();
+    EXPECT_TRUE(composer->crop());
+    type(composer, QStringLiteral("A walk"));
+    composer->photoPicker();
+    EXPECT_EQ(draft(), QStringLiteral("A walk")) << "the text is kept before the picker opens";
+    const auto sheets = ActionSheet::visibleSheets();
+    ASSERT_EQ(sheets.size(), 1);
+    EXPECT_EQ(sheets[0].title, QStringLiteral("Media to upload"));
+    QStringList expected{QStringLiteral("Photo Library")};
+    if (ImagePickerController::isSourceTypeAvailable(ImagePickerController::SourceType::Camera))
+        expected << QStringLiteral("Camera");
+    expected << QStringLiteral("Cancel");
+    EXPECT_EQ(sheets[0].buttons, expected);
+
+    answerSheet(QStringLiteral("Media to upload"), QStringLiteral("Photo Library"));
+    QPointer<ImagePickerController> picker = composer->picker();
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(composer->modalViewController(), picker.data());
+    EXPECT_TRUE(picker->mediaTypes().testFlag(ImagePickerController::Movie)) << "videos go through the same choice";
+    EXPECT_TRUE(picker->allowsEditing());
+
+    picker->fileDialog()->setDirectory(pictures.path());
+    picker->fileDialog()->selectFile(pictures.filePath(QStringLiteral("walk.png")));
+    QMetaObject::invokeMethod(picker->fileDialog(), "accept");
+    ASSERT_NE(picker->cropView(), nullptr);
+    picker->cropView()->chooseButton()->click();
+    TestEnvironment::processEventsFor(20);
+    EXPECT_EQ(composer->modalViewController(), nullptr) << "the picker closes once the picture is taken";
+    ASSERT_EQ(composer->myAttachesFiles().size(), 1);
+    EXPECT_EQ(composer->myAttachesFiles().first().size(), QSize(100, 100)) << "the cropped part is attached";
+    EXPECT_FALSE(composer->firstResponder()) << "the keyboard makes way for the list";
 }
 
 } // namespace
