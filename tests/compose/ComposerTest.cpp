@@ -11,8 +11,10 @@
 #include "ORSTwitPicDispatcher.h"
 #include "ScreenRouter.h"
 
+#include <QApplication>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace {
 
@@ -100,7 +102,12 @@ TEST_F(ComposerTest, ExactlyOneHundredFortyCharactersGoOutAndTheDraftEmpties)
     const QString text = QStringLiteral("Exactly the limit: ") + QString(121, QLatin1Char('c'));
     ASSERT_EQ(text.size(), 140);
     composer->tweetView()->setPlainText(text);
-    composer->sendTweet();
+    // Control and Return send, as the Send button does.
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    composer->tweetView()->setFocus();
+    QTest::keyClick(composer->tweetView(), Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(composer->tweetView()->toPlainText(), text) << "the key sends; it does not break the line";
     EXPECT_TRUE(composer->isBusy()) << "the overlay is up while the post is under way";
     ASSERT_TRUE(settle(composer)) << alertTitles().join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(!composer || composer->isClosed()) << alertTitles().join(QLatin1Char('\n')).toStdString();
@@ -395,7 +402,12 @@ TEST_F(ComposerTest, CancelAsksAboutTheDraft)
 {
     auto composer = newTweet();
     type(composer, QStringLiteral("Keep me"));
-    composer->cancelCompose();
+    // Escape asks, as the Cancel button does.
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    composer->tweetView()->setFocus();
+    QTest::keyClick(composer->tweetView(), Qt::Key_Escape);
+    ASSERT_EQ(ActionSheet::visibleSheets().size(), 1);
     // "Cancel" keeps the screen.
     answerSheet(QStringLiteral("Save Draft?"), QStringLiteral("Cancel"));
     EXPECT_TRUE(composer && !composer->isClosed());
