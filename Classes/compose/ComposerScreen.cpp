@@ -337,6 +337,8 @@ void ComposerScreen::uploadPictures()
             m_loadingView->setText(m_uploadingImages1 + QLatin1Char('\n') + m_uploadingImages2);
         });
         connect(m_uploads, &PictureUploadSequence::finished, this, [this](const QStringList &addresses) {
+            if (m_closed)
+                return;
             for (const QString &address : addresses)
                 m_finalString += QLatin1Char(' ') + address;
             if (addresses.size() < m_attachments.size())
@@ -370,6 +372,8 @@ void ComposerScreen::uploadPictures()
 
 void ComposerScreen::sendRefused()
 {
+    if (m_closed)
+        return;
     sendFailed();
     setIndicator(false);
     hideOverlay();

@@ -40,8 +40,14 @@ void PictureUploadSequence::next()
     if (m_index >= m_count) {
         m_running = false;
         m_password.clear();
+        // A cancel before the report comes takes it back.
         QMetaObject::invokeMethod(
-            this, [this, addresses = m_addresses] { emit finished(addresses); }, Qt::QueuedConnection);
+            this,
+            [this, addresses = m_addresses, round = m_round] {
+                if (round == m_round)
+                    emit finished(addresses);
+            },
+            Qt::QueuedConnection);
         return;
     }
     emit uploading(m_index + 1, m_count);
@@ -51,12 +57,18 @@ void PictureUploadSequence::next()
         m_running = false;
         m_password.clear();
         QMetaObject::invokeMethod(
-            this, [this] { emit refused(); }, Qt::QueuedConnection);
+            this,
+            [this, round = m_round] {
+                if (round == m_round)
+                    emit refused();
+            },
+            Qt::QueuedConnection);
     }
 }
 
 void PictureUploadSequence::cancel()
 {
+    ++m_round;
     m_running = false;
     m_password.clear();
     if (m_twitPicEngine)

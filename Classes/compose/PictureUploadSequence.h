@@ -48,5 +48,6 @@ private:
     QStringList m_addresses;
     int m_count = 0;
     int m_index = 0;
+    int m_round = 0; // counts cancels, so that a report queued before one is dropped
     bool m_running = false;
 };
