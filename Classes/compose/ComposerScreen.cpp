@@ -24,7 +24,6 @@
 #include <QDateTime>
 #include <QEvent>
 #include <QKeySequence>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QShortcut>
 #include <QTextCursor>
@@ -506,6 +505,9 @@ void ComposerScreen::showPickerFor(ImagePickerController::SourceType source)
 
 void ComposerScreen::imagePickerDidFinishPickingImage(ImagePickerController *picker, const PickedImage &image)
 {
+    // A video on its way covers the picker; what comes from under the cover waits.
+    if (m_busy)
+        return;
     if (m_attachments.size() >= kMaximumPictures) {
         // The choice stays open; the picture is not taken.
         AlertView::showMessage(tr("Media to upload"), tr("A post takes at most %1 pictures.").arg(kMaximumPictures));
@@ -533,6 +535,8 @@ void ComposerScreen::imagePickerDidCancel(ImagePickerController *picker)
 
 void ComposerScreen::imagePickerDidFinishPickingMovie(ImagePickerController *picker, const QString &path)
 {
+    if (m_busy)
+        return;
     uploadMovie(picker, path);
 }
 
