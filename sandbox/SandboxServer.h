@@ -4,6 +4,7 @@
 #include "OAuthVerifier.h"
 #include "SandboxRouter.h"
 #include "SandboxStore.h"
+#include "ServiceFlavour.h"
 
 #include <cstdint>
 #include <memory>
@@ -37,6 +38,7 @@ public:
         std::string consumerKey = "quillpost-sandbox-key";
         std::string consumerSecret = "quillpost-sandbox-secret";
         std::int64_t anchor = 0; // seed dates end here; 0: now
+        ServiceFlavour flavour = ServiceFlavour::Twitter; // which service's shapes it answers in
     };
 
     SandboxServer();
