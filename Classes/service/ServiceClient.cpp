@@ -5,14 +5,13 @@
 #include "ReplyParser.h"
 #include "ServiceClientDelegate.h"
 #include "ServiceConnection.h"
+#include "ServiceTrust.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkCookie>
 #include <QNetworkCookieJar>
-#include <QSslCertificate>
-#include <QSslConfiguration>
 
 // Counts how deep the client is inside its own reply handling, so that a
 // client destroyed by its owner from a callback defers freeing the
@@ -41,28 +40,6 @@ namespace {
 
 const QString kClientName = QStringLiteral("Quillpost");
 const QString kClientVersion = QStringLiteral("2.2");
-
-// Default trusted certificates plus the configured CA file, read once per
-// file name.
-QSslConfiguration trustConfiguration()
-{
-    static QString loadedFor;
-    static QSslConfiguration configuration;
-    static bool loaded = false;
-    const QString caFile = AppConfig::current().caFile;
-    if (!loaded || loadedFor != caFile) {
-        configuration = QSslConfiguration::defaultConfiguration();
-        if (!caFile.isEmpty()) {
-            const QList<QSslCertificate> extra = QSslCertificate::fromPath(caFile, QSsl::Pem);
-            if (extra.isEmpty())
-                qCWarning(lcService, "No certificate could be read from the CA file %s", qPrintable(caFile));
-            configuration.addCaCertificates(extra);
-        }
-        loadedFor = caFile;
-        loaded = true;
-    }
-    return configuration;
-}
 
 // Screen names, list names and ids go into request paths as given; a value
 // that could leave its path segment (or is empty) forms no request.
@@ -361,7 +338,7 @@ QNetworkRequest ServiceClient::baseRequest(const QUrl &url) const
     request.setRawHeader("X-Twitter-Client", m_clientName.toUtf8());
     request.setRawHeader("X-Twitter-Client-Version", m_clientVersion.toUtf8());
     request.setRawHeader("X-Twitter-Client-URL", m_clientURL.toUtf8());
-    request.setSslConfiguration(trustConfiguration());
+    request.setSslConfiguration(ServiceTrust::configuration());
     return request;
 }
 
