@@ -11,6 +11,7 @@
 // File: $QUILLPOST_CONFIG, else "service.conf" in the config directory.
 //   [service]  api_host, search_host, secure, ca_file, home_page,
 //              consumer_key, consumer_secret, reachability_host, url_scheme,
+//              position_source (see LocationManager),
 //              api_root, oauth_root, search_root, signed_post_parameters
 //   [hosts]    twitpic, yfrog, twitrpix, twipl, picture5, video, shortener,
 //              map, profile_picture
@@ -28,6 +29,9 @@ struct AppConfig
     QString consumerSecret = QStringLiteral("quillpost-sandbox-secret");
     QString reachabilityHost = QStringLiteral("127.0.0.1:8470");
     QString urlScheme = QStringLiteral("quillpost");
+    // Where positions come from: "desktop", "nmea:/path/to/log.nmea" or a
+    // fixed "LAT,LONG" (see LocationManager).
+    QString positionSource = QStringLiteral("desktop");
 
     // Where the service keeps its interfaces on its hosts: REST paths are
     // "<api_root>/statuses/...", the token steps and the authorisation page
