@@ -5,6 +5,15 @@
 #include <utility>
 #include <vector>
 
+// One part of a multipart form body, as the HTTP library read it.
+struct SandboxFormPart
+{
+    std::string name;
+    std::string fileName;
+    std::string contentType;
+    std::string content;
+};
+
 // One request as the router sees it, independent of the HTTP library, so
 // that the router can be driven by tests and the fuzzer directly.
 struct SandboxRequest
@@ -22,6 +31,8 @@ struct SandboxRequest
     std::string scheme = "http";
     Port port = Port::Api;
     std::string role; // the helper host's role when port is Helper
+    // The parts of a multipart/form-data body (then body is empty).
+    std::vector<SandboxFormPart> parts;
 
     // The form parameters of a urlencoded POST body (decoded, in order).
     std::vector<std::pair<std::string, std::string>> formParameters() const;

@@ -7,6 +7,7 @@
 #include "OAuthVerifier.h"
 #include "PasswordHasher.h"
 #include "PeopleEndpoints.h"
+#include "ProfilePictureMaker.h"
 #include "RequestContext.h"
 #include "SearchEndpoints.h"
 #include "StatusEndpoints.h"
@@ -137,13 +138,15 @@ SandboxResponse SandboxRouter::dispatch(const SandboxRequest &request)
         throw ApiFailure(404, "Not found");
     }
     if (startsWith(path, "/1/"))
-        return api(request, context);
+        return api(request, context, path.substr(3));
+    // The profile picture upload is also reached without the version prefix.
+    if (startsWith(path, "/account/"))
+        return api(request, context, path.substr(1));
     throw ApiFailure(404, "Not found");
 }
 
-SandboxResponse SandboxRouter::api(const SandboxRequest &request, RequestContext &context)
+SandboxResponse SandboxRouter::api(const SandboxRequest &request, RequestContext &context, std::string rest)
 {
-    std::string rest = request.path.substr(3);
     const std::string format = formatOf(rest);
     const std::string suffix = "." + format;
     if (rest.size() <= suffix.size() || rest.compare(rest.size() - suffix.size(), suffix.size(), suffix) != 0)
@@ -237,7 +240,7 @@ SandboxResponse SandboxRouter::picture(const std::string &path)
     const std::string png = m_store.picture(RequestContext::parseId(parts[0], "id"));
     if (png.empty())
         throw ApiFailure(404, "Not found");
-    SandboxResponse response = RequestContext::reply(png, "image/png");
+    SandboxResponse response = RequestContext::reply(png, ProfilePictureMaker::contentType(png));
     response.headers.emplace_back("Cache-Control", "max-age=86400");
     return response;
 }

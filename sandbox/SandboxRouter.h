@@ -43,7 +43,8 @@ public:
 
 private:
     SandboxResponse dispatch(const SandboxRequest &request);
-    SandboxResponse api(const SandboxRequest &request, RequestContext &context);
+    // rest: the path after the version prefix.
+    SandboxResponse api(const SandboxRequest &request, RequestContext &context, std::string rest);
     SandboxResponse picture(const std::string &path);
     SandboxResponse homePage();
     SandboxResponse faultControl(const SandboxRequest &request);

@@ -40,6 +40,8 @@ SandboxRequest convert(
     if (mark != std::string::npos)
         r.query = SandboxRequest::parseUrlEncoded(req.target.substr(mark + 1));
     r.body = req.body;
+    for (const auto &[name, file] : req.files)
+        r.parts.push_back({name, file.filename, file.content_type, file.content});
     r.contentType = req.get_header_value("Content-Type");
     r.authorization = req.get_header_value("Authorization");
     r.host = req.get_header_value("Host");
