@@ -1,0 +1,28 @@
+#include "ListChoicePanel.h"
+
+#include "TableView.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+ListChoicePanel::ListChoicePanel(QWidget *parent)
+    : QWidget(parent)
+    , m_labelText(new QLabel(this))
+    , m_listTableView(new TableView(this))
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(12, 12, 12, 12);
+    m_labelText->setWordWrap(true);
+    m_labelText->setStyleSheet(QStringLiteral("color: white; font-weight: bold; background: transparent;"));
+    layout->addWidget(m_labelText);
+    layout->addWidget(m_listTableView, 1);
+    m_listTableView->setRowHeight(44);
+    m_listTableView->setStyleSheet(QStringLiteral("background: transparent;"));
+}
+
+void ListChoicePanel::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(20, 24, 30, 235));
+}
