@@ -49,6 +49,11 @@ void AccountScreen::showOverlay(QWidget *widget, qreal opacity, int fadeMs)
 {
     m_overlayShown = true;
     m_loadingView->showOver(widget ? widget : this);
+    if (fadeMs <= 0 && opacity >= 1.0) {
+        // Opaque at once: no effect, which would nest in a fading panel's.
+        m_loadingView->setGraphicsEffect(nullptr);
+        return;
+    }
     if (fadeMs > 0) {
         auto *effect = qobject_cast<QGraphicsOpacityEffect *>(m_loadingView->graphicsEffect());
         if (!effect) {
@@ -84,9 +89,21 @@ void AccountScreen::fade(QWidget *widget, qreal opacity, int ms, std::function<v
         effect->setOpacity(1.0);
         widget->setGraphicsEffect(effect);
     }
-    auto finish = [effect = QPointer<QGraphicsOpacityEffect>(effect), opacity, done = std::move(done)] {
+    auto finish = [widget = QPointer<QWidget>(widget), effect = QPointer<QGraphicsOpacityEffect>(effect), opacity,
+                      done = std::move(done)] {
         if (effect)
             effect->setOpacity(opacity);
+        // Fully shown again: the effect goes (later, as its animation may be
+        // the caller), so that effects of widgets inside do not nest in it.
+        if (opacity >= 1.0 && widget) {
+            QMetaObject::invokeMethod(
+                widget,
+                [widget, effect] {
+                    if (widget && effect && widget->graphicsEffect() == effect && effect->opacity() >= 1.0)
+                        widget->setGraphicsEffect(nullptr);
+                },
+                Qt::QueuedConnection);
+        }
         if (done)
             done();
     };
