@@ -5,6 +5,7 @@
 #include "LoggingCategories.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -103,6 +104,9 @@ void ProfileEditController::loadView()
     layout->addLayout(tools);
 
     setAutoFillBackground(true);
+    // Like bar buttons, they do not take the focus from the text.
+    for (QPushButton *button : {m_cancelButton, m_sendButton, m_locationGoButton})
+        button->setFocusPolicy(Qt::NoFocus);
     connect(m_cancelButton, &QPushButton::clicked, this, &ProfileEditController::cancelCompose);
     connect(m_sendButton, &QPushButton::clicked, this, &ProfileEditController::sendTweet);
     connect(m_locationGoButton, &QPushButton::clicked, this, &ProfileEditController::mapPicker);
@@ -139,8 +143,13 @@ void ProfileEditController::resizeEvent(QResizeEvent *event)
 
 bool ProfileEditController::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_tweetView && event->type() == QEvent::FocusOut)
-        textViewDidEndEditing();
+    // Editing ends when the user moves on to another field; focus that
+    // leaves for a popup, another window or a sheet does not end it.
+    if (watched == m_tweetView && event->type() == QEvent::FocusOut) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::MouseFocusReason)
+            textViewDidEndEditing();
+    }
     return AccountScreen::eventFilter(watched, event);
 }
 
