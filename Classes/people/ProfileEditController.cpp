@@ -2,6 +2,7 @@
 
 #include "AlertView.h"
 #include "ComposerServiceClient.h"
+#include "LocationManager.h"
 #include "LoggingCategories.h"
 
 #include <QEvent>
@@ -15,12 +16,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-ProfileEditController::PositionRequest &positionRequest()
-{
-    static ProfileEditController::PositionRequest request;
-    return request;
-}
 
 QString modeTitle(const QString &mode)
 {
@@ -59,11 +54,6 @@ int ProfileEditController::limitFor(const QString &mode)
 QString ProfileEditController::positionText(double latitude, double longitude)
 {
     return QStringLiteral("iPhone:%1,%2").arg(latitude, 0, 'f', 6).arg(longitude, 0, 'f', 6);
-}
-
-void ProfileEditController::setPositionRequest(PositionRequest request)
-{
-    positionRequest() = std::move(request);
 }
 
 void ProfileEditController::prepare()
@@ -120,6 +110,12 @@ void ProfileEditController::viewDidLoad()
     m_mapPickerIsClicked = false;
     m_latitude = 0;
     m_longitude = 0;
+    if (!m_mlm) {
+        m_mlm = new LocationManager(this);
+        connect(m_mlm, &LocationManager::positionUpdated, this,
+            [this](const QGeoCoordinate &position) { locationUpdated(position.latitude(), position.longitude()); });
+        connect(m_mlm, &LocationManager::failed, this, &ProfileEditController::locationFailed);
+    }
 }
 
 void ProfileEditController::viewWillAppear(bool animated)
@@ -208,14 +204,15 @@ void ProfileEditController::mapPicker()
     m_updated = false;
     setNetworkActivity(true);
     showOverlay(this, 0.5);
-    if (positionRequest())
-        positionRequest()(this);
-    else
-        locationFailed();
+    ensureViewLoaded();
+    m_mlm->startUpdatingLocation();
 }
 
 void ProfileEditController::locationUpdated(double latitude, double longitude)
 {
+    // The first position is enough.
+    if (m_mlm)
+        m_mlm->stopUpdatingLocation();
     m_latitude = latitude;
     m_longitude = longitude;
     if (m_mapPickerIsClicked && !m_updated) {
@@ -230,6 +227,8 @@ void ProfileEditController::locationUpdated(double latitude, double longitude)
 
 void ProfileEditController::locationFailed()
 {
+    if (m_mlm)
+        m_mlm->stopUpdatingLocation();
     hideOverlay();
     setNetworkActivity(false);
     m_mapPickerIsClicked = false;

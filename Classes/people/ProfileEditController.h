@@ -5,9 +5,8 @@
 #include <QPointer>
 #include <QString>
 
-#include <functional>
-
 #include "ComposerServiceClient.h"
+class LocationManager;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -52,10 +51,8 @@ public:
     QPushButton *sendButton() const { return m_sendButton; }
     QPushButton *locationGoButton() const { return m_locationGoButton; }
 
-    // Starts a position request; the answer comes to locationUpdated() or
-    // locationFailed(). None set: no position can be had here.
-    using PositionRequest = std::function<void(ProfileEditController *)>;
-    static void setPositionRequest(PositionRequest request);
+    // The source of the position, made when the view loads.
+    LocationManager *mlm() const { return m_mlm; }
 
 public slots:
     void sendTweet();
@@ -83,6 +80,7 @@ private:
     int limit() const { return limitFor(m_currentMode); }
 
     QPointer<ComposerServiceClient> m_composerEngine;
+    LocationManager *m_mlm = nullptr;
     QPlainTextEdit *m_tweetView = nullptr;
     QLabel *m_titleLabel = nullptr;
     QLabel *m_limitLabel = nullptr;

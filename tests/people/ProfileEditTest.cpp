@@ -4,6 +4,7 @@
 #include "PeopleTesting.h"
 
 #include "BarButtonItem.h"
+#include "LocationManager.h"
 #include "ProfileEditController.h"
 #include "ProfilePictureChangeController.h"
 
@@ -185,34 +186,38 @@ TEST_F(ProfileEditTest, AFailedUpdateKeepsTheTextAndCancelThenSendsNothing)
 
 TEST_F(ProfileEditTest, PositionButtonAppendsThePositionWithoutCountingIt)
 {
-    ProfileEditController::setPositionRequest([](ProfileEditController *editor) {
-        QMetaObject::invokeMethod(
-            editor, [editor] { editor->locationUpdated(37.566535, 126.977969); }, Qt::QueuedConnection);
-    });
+    // The sandbox's configuration names a fixed position.
+    ASSERT_EQ(AppConfig::current().positionSource, "37.566535,126.977969");
     UserViewController *profile = myProfile();
     choose(profile, "Location");
     ProfileEditController *editor = profile->profileEditController();
     type(editor, "Seoul ");
-    editor->mapPicker();
+    editor->locationGoButton()->click();
     EXPECT_TRUE(editor->isOverlayShown());
     ASSERT_TRUE(TestEnvironment::waitUntil([&] { return !editor->isOverlayShown(); }));
     EXPECT_EQ(editor->text(), "Seoul iPhone:37.566535,126.977969");
     EXPECT_EQ(ProfileEditController::positionText(37.566535, 126.977969).size(), 27);
     EXPECT_EQ(editor->limitLabel()->text(), "24/30");
     EXPECT_DOUBLE_EQ(editor->latitude(), 37.566535);
+    EXPECT_FALSE(editor->mlm()->isUpdating());
+    EXPECT_TRUE(alerts().isEmpty());
+}
 
-    // No position to be had: the alert, and the text as it was.
-    ProfileEditController::setPositionRequest([](ProfileEditController *editor) {
-        QMetaObject::invokeMethod(
-            editor, [editor] { editor->locationFailed(); }, Qt::QueuedConnection);
-    });
+TEST_F(ProfileEditTest, NoPositionGivesTheAlertAndLeavesTheText)
+{
+    AppConfig config = AppConfig::current();
+    config.positionSource = QStringLiteral("nmea:") + TestEnvironment::dataPath("platform/no-such-log.nmea");
+    AppConfig::setCurrent(config);
+    UserViewController *profile = myProfile();
+    choose(profile, "Location");
+    ProfileEditController *editor = profile->profileEditController();
+    type(editor, "Somewhere");
     editor->mapPicker();
     ASSERT_TRUE(TestEnvironment::waitUntil([] { return !AlertView::visibleAlerts().isEmpty(); }));
     EXPECT_EQ(alerts().first().title, "Oops!..");
     EXPECT_EQ(alerts().first().message, "Could not find a location.");
     EXPECT_FALSE(editor->isOverlayShown());
-    EXPECT_EQ(editor->text(), "Seoul iPhone:37.566535,126.977969");
-    ProfileEditController::setPositionRequest(nullptr);
+    EXPECT_EQ(editor->text(), "Somewhere");
 }
 
 TEST_F(ProfileEditTest, NewPictureIsUploadedShownAndServedByTheProfilePictureService)
