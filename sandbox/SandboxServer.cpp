@@ -227,9 +227,13 @@ void SandboxServer::install(Listener &listener)
             return httplib::Server::HandlerResponse::Unhandled;
         case FaultControl::Kind::Status:
             apply(SandboxRouter::error(convert(req, port, scheme, role), fault->status, "Injected failure."), res);
+            // The request's body may not have been read: the connection
+            // must not carry another request after it.
+            res.set_header("Connection", "close");
             return httplib::Server::HandlerResponse::Handled;
         case FaultControl::Kind::NotModified:
             res.status = 304;
+            res.set_header("Connection", "close");
             return httplib::Server::HandlerResponse::Handled;
         case FaultControl::Kind::Truncate: {
             // The real reply, announced in full but cut after K bytes; the

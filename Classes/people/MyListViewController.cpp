@@ -150,6 +150,8 @@ void MyListViewController::viewDidLoad()
     m_addButton = new BarButtonItem(BarButtonItem::SystemItem::Add, this);
     connect(m_addButton, &BarButtonItem::triggered, this, &MyListViewController::newList);
     navigationItem()->setRightBarButtonItem(m_addButton);
+    // Both sections start with their "Loading now..." row.
+    m_tableView->reloadData();
     prepare();
 }
 
