@@ -4,9 +4,12 @@
 #include "AppConfig.h"
 #include "SandboxFixture.h"
 
+#include <QFile>
+#include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -153,4 +156,34 @@ TEST_F(ToolAgainstSandbox, WrongTokenIsRefusedWithHttp401)
     EXPECT_TRUE(out.contains(QStringLiteral("requestFailed"))) << out.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("HTTP 401"))) << out.toStdString();
     EXPECT_FALSE(out.contains(QStringLiteral("requestSucceeded")));
+}
+
+TEST_F(ToolAgainstSandbox, UploadProfileImageSendsThePictureWithTheScreensUploader)
+{
+    QImage image(64, 64, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    const QString file = dir.filePath(QStringLiteral("picture.jpg"));
+    ASSERT_TRUE(image.save(file, "JPEG"));
+    auto upload = [&](const QString &password) {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QP_PASSWORD"), password);
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(QUILLPOST_TOOL_PATH),
+            {QStringLiteral("upload-profile-image"), QStringLiteral("--user"), QStringLiteral("bob"),
+                QStringLiteral("--password-env"), QStringLiteral("QP_PASSWORD"), QStringLiteral("--file"), file,
+                QStringLiteral("--config"), dir.filePath(QStringLiteral("client.conf"))});
+        EXPECT_TRUE(process.waitForFinished(60000));
+        return std::make_pair(process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()).trimmed());
+    };
+    const auto refused = upload(QStringLiteral("not bob's"));
+    EXPECT_EQ(refused.first, 1);
+    EXPECT_EQ(refused.second, QStringLiteral("401 Unauthorized"));
+
+    const auto taken = upload(QStringLiteral("sandbox-bob"));
+    EXPECT_EQ(taken.first, 0);
+    EXPECT_EQ(taken.second, QStringLiteral("200 OK"));
+    QFile sent(file);
+    ASSERT_TRUE(sent.open(QIODevice::ReadOnly));
+    EXPECT_EQ(sandbox->store().picture(sandbox->userId("bob")), sent.readAll().toStdString());
 }
