@@ -142,15 +142,21 @@ SandboxResponse ListEndpoints::remove(const ListRow &list)
     return RequestContext::reply(body);
 }
 
-SandboxResponse ListEndpoints::addMember(const ListRow &list)
+UserRow ListEndpoints::memberToChange(const ListRow &list, const char *refusal) const
 {
     const auto &c = m_context;
     if (c.requireViewer().id != list.ownerId)
-        throw ApiFailure(403, "You may only add members to your own lists.");
+        throw ApiFailure(403, refusal);
     const auto who = c.param("id");
     if (!who)
         throw ApiFailure(400, "Member id is missing.");
-    const UserRow member = c.user(*who);
+    return c.user(*who);
+}
+
+SandboxResponse ListEndpoints::addMember(const ListRow &list)
+{
+    const auto &c = m_context;
+    const UserRow member = memberToChange(list, "You may only add members to your own lists.");
     if (list.memberCount >= 500 && !c.store().isListMember(list.id, member.id))
         throw ApiFailure(403, "This list is full.");
     c.store().addListMember(list.id, member.id);
@@ -179,12 +185,7 @@ SandboxResponse ListEndpoints::members(const ListRow &list)
 SandboxResponse ListEndpoints::removeMember(const ListRow &list)
 {
     const auto &c = m_context;
-    if (c.requireViewer().id != list.ownerId)
-        throw ApiFailure(403, "You may only remove members from your own lists.");
-    const auto who = c.param("id");
-    if (!who)
-        throw ApiFailure(400, "Member id is missing.");
-    const UserRow member = c.user(*who);
+    const UserRow member = memberToChange(list, "You may only remove members from your own lists.");
     if (!c.store().removeListMember(list.id, member.id))
         throw ApiFailure(404, "That user is not a member of this list.");
     return RequestContext::reply(c.writer().list(c.store().listById(list.id).value_or(list)));

@@ -32,6 +32,8 @@ private:
     SandboxResponse removeMember(const ListRow &list);
     SandboxResponse subscription(const ListRow &list, bool subscribe);
     ListRow resolve(const UserRow &owner, const std::string &idOrSlug) const;
+    // The user named by "id" whom the viewer, the list's owner, adds or removes.
+    UserRow memberToChange(const ListRow &list, const char *refusal) const;
 
     RequestContext &m_context;
 };

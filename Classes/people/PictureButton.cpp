@@ -6,6 +6,8 @@ PictureButton::PictureButton(QWidget *parent)
     : QAbstractButton(parent)
 {
     setCursor(Qt::PointingHandCursor);
+    // Drawn at the picture's own size, never stretched.
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
 void PictureButton::setPictures(const QString &normal, const QString &highlighted)

@@ -605,22 +605,18 @@ void UserViewController::openPictureChange()
 
 void UserViewController::chooseFromCamera()
 {
-    PicturePicker::pick(
-        m_photoViewController, PicturePicker::Source::Camera,
-        [guard = QPointer<UserViewController>(this)](const QImage &picture) {
-            if (guard)
-                guard->pictureChosen(picture);
-        },
-        [guard = QPointer<UserViewController>(this)] {
-            if (guard)
-                guard->pictureCancelled();
-        });
+    pickPicture(PicturePicker::Source::Camera);
 }
 
 void UserViewController::chooseFromLibrary()
 {
+    pickPicture(PicturePicker::Source::Library);
+}
+
+void UserViewController::pickPicture(PicturePicker::Source source)
+{
     PicturePicker::pick(
-        m_photoViewController, PicturePicker::Source::Library,
+        m_photoViewController, source,
         [guard = QPointer<UserViewController>(this)](const QImage &picture) {
             if (guard)
                 guard->pictureChosen(picture);

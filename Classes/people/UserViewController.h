@@ -2,6 +2,7 @@
 
 #include "AccountScreen.h"
 #include "ActionSheet.h"
+#include "PicturePicker.h"
 #include "ScreenRouter.h"
 #include "TableViewProtocols.h"
 
@@ -159,6 +160,7 @@ private:
     void openListPanel(const QString &mode, const QString &prompt, const QString &owner);
     void editField(const QString &mode);
     void openPictureChange();
+    void pickPicture(PicturePicker::Source source);
     void profileImageUploaded(bool succeeded, const QImage &sent);
     void placePanel();
 

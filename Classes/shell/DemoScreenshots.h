@@ -25,6 +25,9 @@ private:
     bool capture(const QString &name);
     // Signs the demo account in through the service's own page.
     void signIn();
+    // bob's profile, "My Profile" with its Edit sheet, the lists screen and
+    // a list's tweets, opened from the More tab as its rows open them.
+    void picturePeople();
 
     QuillpostAppDelegate &m_delegate;
     QString m_directory;
