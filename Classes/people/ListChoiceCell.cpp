@@ -16,7 +16,7 @@ void ListChoiceCell::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillRect(rect(), isHighlighted() || isSelected() ? QColor(60, 90, 130, 220) : QColor(0, 0, 0, 0));
+    painter.fillRect(rect(), isHighlighted() || isSelected() ? QColor(60, 90, 130) : QColor(20, 24, 30));
     painter.setPen(QColor(255, 255, 255, 40));
     painter.drawLine(0, height() - 1, width(), height() - 1);
     // The disclosure mark.
