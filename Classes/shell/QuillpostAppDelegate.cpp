@@ -6,6 +6,7 @@
 #include "AppWindow.h"
 #include "ComposeOpeners.h"
 #include "NavigationController.h"
+#include "PeopleScreens.h"
 #include "Reachability.h"
 #include "RootViewController.h"
 #include "SettingsStore.h"
@@ -22,6 +23,7 @@ QuillpostAppDelegate::QuillpostAppDelegate(QObject *parent)
     , m_window(std::make_unique<AppWindow>())
 {
     ComposeOpeners::install();
+    PeopleScreens::registerOpeners();
     // The window owns every screen through the widget tree.
     m_twitterController = new TwitterController(m_window.get());
     m_accountViewController = new AccountViewController(m_window.get());
