@@ -5,6 +5,7 @@
 #include "ReplyParser.h"
 #include "ServiceClientDelegate.h"
 #include "ServiceConnection.h"
+#include "TrustedTls.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -42,26 +43,10 @@ namespace {
 const QString kClientName = QStringLiteral("Quillpost");
 const QString kClientVersion = QStringLiteral("2.2");
 
-// Default trusted certificates plus the configured CA file, read once per
-// file name.
+// Default trusted certificates plus the configured CA file.
 QSslConfiguration trustConfiguration()
 {
-    static QString loadedFor;
-    static QSslConfiguration configuration;
-    static bool loaded = false;
-    const QString caFile = AppConfig::current().caFile;
-    if (!loaded || loadedFor != caFile) {
-        configuration = QSslConfiguration::defaultConfiguration();
-        if (!caFile.isEmpty()) {
-            const QList<QSslCertificate> extra = QSslCertificate::fromPath(caFile, QSsl::Pem);
-            if (extra.isEmpty())
-                qCWarning(lcService, "No certificate could be read from the CA file %s", qPrintable(caFile));
-            configuration.addCaCertificates(extra);
-        }
-        loadedFor = caFile;
-        loaded = true;
-    }
-    return configuration;
+    return TrustedTls::configuration();
 }
 
 // Screen names, list names and ids go into request paths as given; a value
