@@ -1,5 +1,9 @@
 #include "HelperHosts.h"
 
+#include "PictureHostEndpoints.h"
+#include "ProfilePictureEndpoints.h"
+#include "WebPageEndpoints.h"
+
 std::string HelperHosts::base(const std::string &role) const
 {
     const auto it = m_bases.find(role);
@@ -25,4 +29,9 @@ std::optional<SandboxResponse> HelperHosts::answer(const SandboxRequest &request
     return std::nullopt;
 }
 
-void HelperHosts::installDefaultRoutes() {}
+void HelperHosts::installDefaultRoutes()
+{
+    PictureHostEndpoints::install(*this);
+    ProfilePictureEndpoints::install(*this);
+    WebPageEndpoints::install(*this);
+}
