@@ -2,6 +2,7 @@
 
 #include "CallCommand.h"
 #include "ParseReplyCommand.h"
+#include "RenderTweetCommand.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -21,8 +22,11 @@ int main(int argc, char *argv[])
         status = ParseReplyCommand::run(arguments, out, err);
     } else if (command == QLatin1String("call")) {
         status = CallCommand::run(arguments, out, err);
+    } else if (command == QLatin1String("render-tweet")) {
+        status = RenderTweetCommand::run(arguments, out, err);
     } else {
-        err << "usage:\n  " << ParseReplyCommand::usage() << "\n  " << CallCommand::usage() << '\n';
+        err << "usage:\n  " << ParseReplyCommand::usage() << "\n  " << CallCommand::usage() << "\n  "
+            << RenderTweetCommand::usage() << '\n';
     }
     out.flush();
     err.flush();
