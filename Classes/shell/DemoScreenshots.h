@@ -7,8 +7,8 @@ class QuillpostAppDelegate;
 
 // Renders the main screens into PNG files, for machines without a display
 // (./run demo prints the folder): adds the demo account, signs it in through
-// the service's page and pictures every tab. Each file name says which
-// screen it shows.
+// the service's page, pictures every tab, then a tweet page, a picture and a
+// web page opened from it. Each file name says which screen it shows.
 class DemoScreenshots : public QObject
 {
     Q_OBJECT
@@ -25,6 +25,9 @@ private:
     bool capture(const QString &name);
     // Signs the demo account in through the service's own page.
     void signIn();
+    // A tweet page with a picture and a reply line, its picture, and a web
+    // page it links to.
+    void captureTweetScreens();
 
     QuillpostAppDelegate &m_delegate;
     QString m_directory;

@@ -1,21 +1,12 @@
 #include "FriendshipTest.h"
 
 #include "AppConfig.h"
+#include "ServiceClient.h"
 #include "TrustedTls.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QUrl>
-
-namespace {
-
-QNetworkAccessManager &network()
-{
-    static QNetworkAccessManager manager;
-    return manager;
-}
-
-} // namespace
 
 FriendshipTest::FriendshipTest(QObject *parent)
     : QObject(parent)
@@ -64,7 +55,7 @@ QNetworkReply *FriendshipTest::ask(const QString &a, const QString &b)
     QNetworkRequest request{QUrl(address, QUrl::StrictMode)};
     request.setTransferTimeout(kTimeoutMs);
     request.setSslConfiguration(TrustedTls::configuration());
-    QNetworkReply *reply = network().get(request);
+    QNetworkReply *reply = ServiceClient::network()->get(request);
     connect(reply, &QNetworkReply::finished, this, &FriendshipTest::replyEnded);
     return reply;
 }

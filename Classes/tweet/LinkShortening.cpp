@@ -1,21 +1,12 @@
 #include "LinkShortening.h"
 
 #include "AppConfig.h"
+#include "ServiceClient.h"
 #include "TrustedTls.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QUrl>
-
-namespace {
-
-QNetworkAccessManager &network()
-{
-    static QNetworkAccessManager manager;
-    return manager;
-}
-
-} // namespace
 
 LinkShortening::LinkShortening(QObject *parent)
     : QObject(parent)
@@ -41,7 +32,7 @@ void LinkShortening::start(const QString &longAddress)
     QNetworkRequest request{QUrl(requestAddress(longAddress), QUrl::StrictMode)};
     request.setTransferTimeout(kTimeoutMs);
     request.setSslConfiguration(TrustedTls::configuration());
-    QNetworkReply *reply = network().get(request);
+    QNetworkReply *reply = ServiceClient::network()->get(request);
     m_reply = reply;
     connect(reply, &QNetworkReply::finished, this, [this, reply, longAddress] {
         reply->deleteLater();

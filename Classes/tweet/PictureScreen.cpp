@@ -6,6 +6,7 @@
 #include "NavigationItem.h"
 #include "NetworkActivityIndicator.h"
 #include "ScreenRouter.h"
+#include "ServiceClient.h"
 #include "SystemHandoff.h"
 #include "TrustedTls.h"
 #include "ZoomableImageView.h"
@@ -16,12 +17,6 @@
 #include <QNetworkReply>
 
 namespace {
-
-QNetworkAccessManager &network()
-{
-    static QNetworkAccessManager manager;
-    return manager;
-}
 
 bool isWebAddress(const QUrl &url)
 {
@@ -97,7 +92,7 @@ void PictureScreen::fetch(const QString &address, std::function<void(std::option
     QNetworkRequest request(url);
     request.setTransferTimeout(kTimeoutMs);
     request.setSslConfiguration(TrustedTls::configuration());
-    QNetworkReply *reply = network().get(request);
+    QNetworkReply *reply = ServiceClient::network()->get(request);
     m_reply = reply;
     const quint64 generation = m_generation;
     connect(reply, &QNetworkReply::finished, this, [this, reply, generation, done = std::move(done)] {

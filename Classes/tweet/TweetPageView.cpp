@@ -1,8 +1,10 @@
 #include "TweetPageView.h"
 
 #include "LoggingCategories.h"
+#include "ServiceClient.h"
 #include "TrustedTls.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QNetworkAccessManager>
@@ -16,12 +18,6 @@ namespace {
 
 constexpr int kThumbnailTimeoutMs = 20000;
 constexpr int kPlaceholderSide = 150;
-
-QNetworkAccessManager &thumbnailNetwork()
-{
-    static QNetworkAccessManager network;
-    return network;
-}
 
 } // namespace
 
@@ -101,7 +97,7 @@ void TweetPageView::fetchThumbnail(const QString &address)
     request.setTransferTimeout(kThumbnailTimeoutMs);
     request.setSslConfiguration(TrustedTls::configuration());
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    QNetworkReply *reply = thumbnailNetwork().get(request);
+    QNetworkReply *reply = ServiceClient::network()->get(request);
     m_pending.insert(address, reply);
     connect(reply, &QNetworkReply::finished, this, [this, reply, address] { thumbnailArrived(reply, address); });
 }
@@ -130,6 +126,7 @@ void TweetPageView::thumbnailArrived(QNetworkReply *reply, const QString &addres
 void TweetPageView::mousePressEvent(QMouseEvent *event)
 {
     m_pressedHref = event->button() == Qt::LeftButton ? anchorAt(event->position().toPoint()) : QString();
+    m_pressedAt = event->position().toPoint();
     QTextBrowser::mousePressEvent(event);
 }
 
@@ -140,7 +137,8 @@ void TweetPageView::mouseReleaseEvent(QMouseEvent *event)
     if (event->button() != Qt::LeftButton || pressed.isEmpty())
         return;
     // A click, not the end of a selection drag that crossed the link.
-    if (anchorAt(event->position().toPoint()) == pressed && !textCursor().hasSelection())
+    const QPoint at = event->position().toPoint();
+    if (anchorAt(at) == pressed && (at - m_pressedAt).manhattanLength() < QApplication::startDragDistance())
         emit linkActivated(pressed);
 }
 

@@ -53,4 +53,5 @@ private:
     QHash<QString, QImage> m_loaded;
     QHash<QString, QNetworkReply *> m_pending;
     QString m_pressedHref;
+    QPoint m_pressedAt;
 };

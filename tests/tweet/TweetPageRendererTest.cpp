@@ -132,7 +132,8 @@ INSTANTIATE_TEST_SUITE_P(TweetPage, Rendering,
         Case{"a twitpic address becomes a thumbnail block", status(QStringLiteral("see http://tp.example/abc12")),
             Member::Status, {},
             kPlain + QStringLiteral("see ")
-                + thumbnailBlock(QStringLiteral("http://tp.example/abc12"), QStringLiteral("http://tp.example/show/thumb/abc12"))
+                + thumbnailBlock(
+                    QStringLiteral("http://tp.example/abc12"), QStringLiteral("http://tp.example/show/thumb/abc12"))
                 + kEnd,
             {}},
         Case{"a full stop belongs to the picture code", status(QStringLiteral("http://tp.example/abc12.")),
@@ -152,20 +153,27 @@ INSTANTIATE_TEST_SUITE_P(TweetPage, Rendering,
                 "http://yf.example:8080/y1 http://tx.example/x1 http://tw.example/w1 https://p5.example/f1")),
             Member::Status, {},
             kPlain
-                + thumbnailBlock(QStringLiteral("http://yf.example:8080/y1"), QStringLiteral("http://yf.example:8080/y1.th.jpg"))
+                + thumbnailBlock(
+                    QStringLiteral("http://yf.example:8080/y1"), QStringLiteral("http://yf.example:8080/y1.th.jpg"))
                 + QStringLiteral(" ")
-                + thumbnailBlock(QStringLiteral("http://tx.example/x1"), QStringLiteral("http://img.tx.example/thumb/x1"))
+                + thumbnailBlock(
+                    QStringLiteral("http://tx.example/x1"), QStringLiteral("http://img.tx.example/thumb/x1"))
                 + QStringLiteral(" ")
-                + thumbnailBlock(QStringLiteral("http://tw.example/w1"), QStringLiteral("http://www.tw.example/show/thumb/w1"))
+                + thumbnailBlock(
+                    QStringLiteral("http://tw.example/w1"), QStringLiteral("http://www.tw.example/show/thumb/w1"))
                 + QStringLiteral(" ")
-                + thumbnailBlock(QStringLiteral("https://p5.example/f1"), QStringLiteral("https://p5.example/show/thumb/f1"))
+                + thumbnailBlock(
+                    QStringLiteral("https://p5.example/f1"), QStringLiteral("https://p5.example/show/thumb/f1"))
                 + kEnd,
             {}},
         Case{"the same picture address twice is one block at both places",
             status(QStringLiteral("http://tp.example/a http://tp.example/a")), Member::Status, {},
-            kPlain + thumbnailBlock(QStringLiteral("http://tp.example/a"), QStringLiteral("http://tp.example/show/thumb/a"))
+            kPlain
+                + thumbnailBlock(
+                    QStringLiteral("http://tp.example/a"), QStringLiteral("http://tp.example/show/thumb/a"))
                 + QStringLiteral(" ")
-                + thumbnailBlock(QStringLiteral("http://tp.example/a"), QStringLiteral("http://tp.example/show/thumb/a"))
+                + thumbnailBlock(
+                    QStringLiteral("http://tp.example/a"), QStringLiteral("http://tp.example/show/thumb/a"))
                 + kEnd,
             {}},
         Case{"Medium", status(QStringLiteral("x")), Member::Status, QStringLiteral("Medium"),
@@ -194,7 +202,8 @@ INSTANTIATE_TEST_SUITE_P(TweetPage, Rendering,
         Case{"markup and script in text, source and location show as text",
             status(QStringLiteral("<script>alert(1)</script> & <b>x</b>"),
                 {{QStringLiteral("source"),
-                     QStringLiteral(R"(<b>y</b><a href="http://x.example/a?b=1&c=2">X & co</a><script>bad()</script><a href="http://y.example/">Y</a>)")},
+                     QStringLiteral(
+                         R"(<b>y</b><a href="http://x.example/a?b=1&c=2">X & co</a><script>bad()</script><a href="http://y.example/">Y</a>)")},
                     {QStringLiteral("user"), user(QStringLiteral("jo"), QStringLiteral("<img src=x onerror=y>"))},
                     {QStringLiteral("in_reply_to_status_id"), qint64(7)},
                     {QStringLiteral("in_reply_to_screen_name"), QStringLiteral("<i>c</i>")}}),
@@ -206,13 +215,12 @@ INSTANTIATE_TEST_SUITE_P(TweetPage, Rendering,
                 + QStringLiteral(" (&lt;img src=x onerror=y&gt;)") + kEnd,
             {}},
         Case{"a source link that is not http shows as text",
-            status(QStringLiteral("ok"), {
-        {QStringLiteral("source"), QStringLiteral(R"(<a href="javascript:bad()">J</a>)")}}),
+            status(QStringLiteral("ok"),
+                {{QStringLiteral("source"), QStringLiteral(R"t(<a href="javascript:bad()">J</a>)t")}}),
             Member::Status, {},
-            kPlain + QStringLiteral("ok")
-                + trailer(QStringLiteral(R"(&lt;a href="javascript:bad()"&gt;J&lt;/a&gt;)")) + kEnd,
-            {}
-        },
+            kPlain + QStringLiteral("ok") + trailer(QStringLiteral(R"t(&lt;a href="javascript:bad()"&gt;J&lt;/a&gt;)t"))
+                + kEnd,
+            {}},
         Case{"a quote cannot leave a link's address", status(QStringLiteral(R"(@bo"b http://tp.example/q"x)")),
             Member::Status, {},
             kPlain + QStringLiteral(R"(<a href="quillpost://@bo&quot;b">@bo"b</a> )")
@@ -227,95 +235,93 @@ INSTANTIATE_TEST_SUITE_P(TweetPage, Rendering,
             Member::Message, {}, kPlain + QStringLiteral("hi ") + link(QStringLiteral("@carol")) + kEnd,
             {QStringLiteral("@carol")}},
         Case{"a search result: no reply line, its own source and location",
-            QVariantMap{{QStringLiteral("text"), QStringLiteral("found")}, {QStringLiteral("from_user"), QStringLiteral("dave")},
+            QVariantMap{{QStringLiteral("text"), QStringLiteral("found")},
+                {QStringLiteral("from_user"), QStringLiteral("dave")},
                 {QStringLiteral("in_reply_to_status_id"), qint64(3)}, {QStringLiteral("source"), QStringLiteral("web")},
                 {QStringLiteral("location"), QStringLiteral("SF")}},
-            Member::Search, {}, kPlain + QStringLiteral("found") + trailer(QStringLiteral("web")) + QStringLiteral(" (SF)") + kEnd,
-            {}},
+            Member::Search, {},
+            kPlain + QStringLiteral("found") + trailer(QStringLiteral("web")) + QStringLiteral(" (SF)") + kEnd, {}},
         Case{"a friend: the latest status's text, reply and source, the user's location",
-            QVariantMap{{QStringLiteral("screen_name"), QStringLiteral("erin")}, {QStringLiteral("location"), QStringLiteral("Dublin")},
+            QVariantMap{{QStringLiteral("screen_name"), QStringLiteral("erin")},
+                {QStringLiteral("location"), QStringLiteral("Dublin")},
                 {QStringLiteral("source"), QStringLiteral("not this")},
                 {QStringLiteral("status"),
-                    QVariantMap{{QStringLiteral("text"), QStringLiteral("@frank yes")}, {QStringLiteral("id"), qint64(99)},
-                        {QStringLiteral("in_reply_to_status_id"), qint64(98)},
+                    QVariantMap{{QStringLiteral("text"), QStringLiteral("@frank yes")},
+                        {QStringLiteral("id"), qint64(99)}, {QStringLiteral("in_reply_to_status_id"), qint64(98)},
                         {QStringLiteral("in_reply_to_screen_name"), QStringLiteral("frank")},
                         {QStringLiteral("source"), QStringLiteral("web")}}}},
             Member::Friends, {},
-            kPlain + link(QStringLiteral("@frank")) + QStringLiteral(" yes") + replyLine(QStringLiteral("98"), QStringLiteral("frank"))
-                + trailer(QStringLiteral("web")) + QStringLiteral(" (Dublin)") + kEnd,
+            kPlain + link(QStringLiteral("@frank")) + QStringLiteral(" yes")
+                + replyLine(QStringLiteral("98"), QStringLiteral("frank")) + trailer(QStringLiteral("web"))
+                + QStringLiteral(" (Dublin)") + kEnd,
             {QStringLiteral("@frank")}},
         Case{"the public page takes the status's own source",
             status(QStringLiteral("p"), {{QStringLiteral("source"), QStringLiteral("web")}}), Member::Public, {},
             kPlain + QStringLiteral("p") + trailer(QStringLiteral("web")) + kEnd, {}}),
-    [](const ::testing::TestParamInfo<Case> &info) {
-            return std::to_string(info.index); });
+    [](const ::testing::TestParamInfo<Case> &info) { return std::to_string(info.index); });
 
-        TEST(TweetPageHeader, EachMemberFindsItsAuthor)
-        {
-            const TweetPageRenderer renderer(exampleHosts(), {}, QStringLiteral("jo"));
-            QVariantMap own = status(QStringLiteral("mine"), {{QStringLiteral("favorited"), true}});
-            TweetPage page = renderer.render(own, Member::Status);
-            EXPECT_EQ(page.date, QStringLiteral("2010-03-01 00:00:00"));
-            EXPECT_EQ(page.detailId, QStringLiteral("@jo"));
-            EXPECT_EQ(page.detailName, QStringLiteral("JO"));
-            EXPECT_EQ(page.pictureKey, QStringLiteral("jo"));
-            EXPECT_TRUE(page.starShown);
-            EXPECT_TRUE(page.deleteShown);
-            // Only the status and favorite members test the delete rule.
-            EXPECT_TRUE(renderer.render(own, Member::Favorite).deleteShown);
-            EXPECT_FALSE(renderer.render(own, Member::Mention).deleteShown);
-            EXPECT_FALSE(
-                TweetPageRenderer(exampleHosts(), {}, QStringLiteral("bob")).render(own, Member::Status).deleteShown);
+TEST(TweetPageHeader, EachMemberFindsItsAuthor)
+{
+    const TweetPageRenderer renderer(exampleHosts(), {}, QStringLiteral("jo"));
+    QVariantMap own = status(QStringLiteral("mine"), {{QStringLiteral("favorited"), true}});
+    TweetPage page = renderer.render(own, Member::Status);
+    EXPECT_EQ(page.date, QStringLiteral("2010-03-01 00:00:00"));
+    EXPECT_EQ(page.detailId, QStringLiteral("@jo"));
+    EXPECT_EQ(page.detailName, QStringLiteral("JO"));
+    EXPECT_EQ(page.pictureKey, QStringLiteral("jo"));
+    EXPECT_TRUE(page.starShown);
+    EXPECT_TRUE(page.deleteShown);
+    // Only the status and favorite members test the delete rule.
+    EXPECT_TRUE(renderer.render(own, Member::Favorite).deleteShown);
+    EXPECT_FALSE(renderer.render(own, Member::Mention).deleteShown);
+    EXPECT_FALSE(TweetPageRenderer(exampleHosts(), {}, QStringLiteral("bob")).render(own, Member::Status).deleteShown);
 
-            const QVariantMap message{{QStringLiteral("text"), QStringLiteral("m")},
-                {QStringLiteral("sender"), user(QStringLiteral("bob"))}, {QStringLiteral("created_at"), qint64(86400)}};
-            page = renderer.render(message, Member::Message);
-            EXPECT_EQ(page.detailId, QStringLiteral("@bob"));
-            EXPECT_EQ(page.detailName, QStringLiteral("BOB"));
-            EXPECT_EQ(page.date, QStringLiteral("1970-01-02 00:00:00"));
-            EXPECT_FALSE(page.starShown);
+    const QVariantMap message{{QStringLiteral("text"), QStringLiteral("m")},
+        {QStringLiteral("sender"), user(QStringLiteral("bob"))}, {QStringLiteral("created_at"), qint64(86400)}};
+    page = renderer.render(message, Member::Message);
+    EXPECT_EQ(page.detailId, QStringLiteral("@bob"));
+    EXPECT_EQ(page.detailName, QStringLiteral("BOB"));
+    EXPECT_EQ(page.date, QStringLiteral("1970-01-02 00:00:00"));
+    EXPECT_FALSE(page.starShown);
 
-            const QVariantMap result{{QStringLiteral("text"), QStringLiteral("s")},
-                {QStringLiteral("from_user"), QStringLiteral("dave")},
-                {QStringLiteral("favorited"), QStringLiteral("true")}};
-            page = renderer.render(result, Member::Search);
-            EXPECT_EQ(page.detailId, QStringLiteral("@dave"));
-            EXPECT_EQ(page.detailName, QStringLiteral("dave"));
-            EXPECT_EQ(page.pictureKey, QStringLiteral("dave"));
-            EXPECT_TRUE(page.starShown);
+    const QVariantMap result{{QStringLiteral("text"), QStringLiteral("s")},
+        {QStringLiteral("from_user"), QStringLiteral("dave")}, {QStringLiteral("favorited"), QStringLiteral("true")}};
+    page = renderer.render(result, Member::Search);
+    EXPECT_EQ(page.detailId, QStringLiteral("@dave"));
+    EXPECT_EQ(page.detailName, QStringLiteral("dave"));
+    EXPECT_EQ(page.pictureKey, QStringLiteral("dave"));
+    EXPECT_TRUE(page.starShown);
 
-            EXPECT_FALSE(
-                renderer.render(status(QStringLiteral("x"), {{QStringLiteral("favorited"), false}}), Member::Status)
-                    .starShown);
-        }
+    EXPECT_FALSE(
+        renderer.render(status(QStringLiteral("x"), {{QStringLiteral("favorited"), false}}), Member::Status).starShown);
+}
 
-        TEST(TweetPageHeader, OwnEntryNeedsAUserRecordOfTheAccount)
-        {
-            EXPECT_TRUE(TweetPageRenderer::isOwnEntry(status(QStringLiteral("x")), QStringLiteral("jo")));
-            EXPECT_FALSE(TweetPageRenderer::isOwnEntry(status(QStringLiteral("x")), QString()));
-            // A message's sender or a friend's own record is not "user".
-            EXPECT_FALSE(TweetPageRenderer::isOwnEntry(
-                QVariantMap{{QStringLiteral("sender"), user(QStringLiteral("jo"))}}, QStringLiteral("jo")));
-            EXPECT_FALSE(TweetPageRenderer::isOwnEntry(
-                QVariantMap{{QStringLiteral("screen_name"), QStringLiteral("jo")}}, QStringLiteral("jo")));
-        }
+TEST(TweetPageHeader, OwnEntryNeedsAUserRecordOfTheAccount)
+{
+    EXPECT_TRUE(TweetPageRenderer::isOwnEntry(status(QStringLiteral("x")), QStringLiteral("jo")));
+    EXPECT_FALSE(TweetPageRenderer::isOwnEntry(status(QStringLiteral("x")), QString()));
+    // A message's sender or a friend's own record is not "user".
+    EXPECT_FALSE(TweetPageRenderer::isOwnEntry(
+        QVariantMap{{QStringLiteral("sender"), user(QStringLiteral("jo"))}}, QStringLiteral("jo")));
+    EXPECT_FALSE(TweetPageRenderer::isOwnEntry(
+        QVariantMap{{QStringLiteral("screen_name"), QStringLiteral("jo")}}, QStringLiteral("jo")));
+}
 
-        TEST(TweetPageThumbnails, ListsTheAddressesThePageMayLoad)
-        {
-            const TweetPage page
-                = TweetPageRenderer(exampleHosts(), {}, {})
-                      .render(status(QStringLiteral("http://tp.example/a&amp;b http://elsewhere.example/z")),
-                          Member::Status);
-            // The entity in the text is the reader's "&".
-            EXPECT_EQ(page.thumbnails, QStringList{QStringLiteral("http://tp.example/show/thumb/a&b")});
-        }
+TEST(TweetPageThumbnails, ListsTheAddressesThePageMayLoad)
+{
+    const TweetPage page
+        = TweetPageRenderer(exampleHosts(), {}, {})
+              .render(status(QStringLiteral("http://tp.example/a&b http://elsewhere.example/z")), Member::Status);
+    // The page writes "&amp;"; its reader asks for "&".
+    EXPECT_EQ(page.thumbnails, QStringList{QStringLiteral("http://tp.example/show/thumb/a&b")});
+}
 
-        TEST(TweetPageTags, NameTheMembers)
-        {
-            EXPECT_EQ(TweetPageRenderer::memberForTag(QStringLiteral("home")), Member::Status);
-            EXPECT_EQ(TweetPageRenderer::memberForTag(QStringLiteral("friends")), Member::Friends);
-            EXPECT_FALSE(TweetPageRenderer::memberForTag(QString()));
-            EXPECT_FALSE(TweetPageRenderer::memberForTag(QStringLiteral("Home")));
-        }
+TEST(TweetPageTags, NameTheMembers)
+{
+    EXPECT_EQ(TweetPageRenderer::memberForTag(QStringLiteral("home")), Member::Status);
+    EXPECT_EQ(TweetPageRenderer::memberForTag(QStringLiteral("friends")), Member::Friends);
+    EXPECT_FALSE(TweetPageRenderer::memberForTag(QString()));
+    EXPECT_FALSE(TweetPageRenderer::memberForTag(QStringLiteral("Home")));
+}
 
 } // namespace
