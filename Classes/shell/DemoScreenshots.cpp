@@ -156,12 +156,12 @@ void DemoScreenshots::captureTweetScreens()
     QString webLink;
     for (const QVariant &entry : list) {
         const QString link = address.match(entry.toMap().value(QStringLiteral("text")).toString()).captured();
-        if (link.contains(QLatin1String("/notes/")))
+        if (webLink.isEmpty() && link.contains(QLatin1String("/notes/")))
             webLink = link;
     }
     page->routeLink(webLink);
     if (auto *browser = qobject_cast<WebViewController *>(navigation->topViewController())) {
-        settle(30000, [browser] { return !browser->isLoading() && browser->title() != WebViewController::tr("Web"); });
+        settle(90000, [browser] { return !browser->isLoading() && browser->title() != WebViewController::tr("Web"); });
         capture(QStringLiteral("11-browser"));
         navigation->popViewControllerAnimated(false);
     } else {

@@ -130,7 +130,12 @@ bool DetailViewController::isBusy() const
 
 void DetailViewController::loadView()
 {
+    // The interface file's size is a design size; the container's stays.
+    const QSize fitted = size();
     m_ui->setupUi(this);
+    resize(fitted);
+    // The interface file's dark background is drawn by the style sheet.
+    setAttribute(Qt::WA_StyledBackground);
     QFont nameFont(QStringLiteral("Helvetica"));
     nameFont.setBold(true);
     nameFont.setPixelSize(20);

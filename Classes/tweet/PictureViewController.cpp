@@ -15,7 +15,10 @@ PictureViewController::~PictureViewController() = default;
 
 void PictureViewController::loadView()
 {
+    // The interface file's size is a design size; the container's stays.
+    const QSize fitted = size();
     m_ui->setupUi(this);
+    resize(fitted);
     adoptViews(m_ui->myScrollView, m_ui->messageLabel);
 }
 

@@ -23,7 +23,10 @@ QString ProfileImageViewController::largePictureAddress(const QString &screenNam
 
 void ProfileImageViewController::loadView()
 {
+    // The interface file's size is a design size; the container's stays.
+    const QSize fitted = size();
     m_ui->setupUi(this);
+    resize(fitted);
     adoptViews(m_ui->myScrollView, m_ui->messageLabel);
 }
 

@@ -61,7 +61,9 @@ QString TweetPageView::displayHtml(const QString &html)
 void TweetPageView::setPage(const QString &html, const QStringList &thumbnails)
 {
     m_html = html;
-    m_allowed = QSet<QString>(thumbnails.cbegin(), thumbnails.cend());
+    m_allowed.clear();
+    for (const QString &thumbnail : thumbnails)
+        m_allowed.insert(QUrl(thumbnail).toString(QUrl::FullyEncoded));
     setHtml(displayHtml(html));
 }
 
@@ -76,9 +78,7 @@ QVariant TweetPageView::loadResource(int type, const QUrl &name)
 {
     if (type != QTextDocument::ImageResource)
         return QVariant();
-    const QString address = name.toString(QUrl::FullyDecoded);
-    const QString asWritten = name.toString();
-    const QString key = m_allowed.contains(asWritten) ? asWritten : address;
+    const QString key = name.toString(QUrl::FullyEncoded);
     if (!m_allowed.contains(key)) {
         qCDebug(lcTweet) << "Page resource refused";
         return QVariant();
@@ -93,7 +93,7 @@ void TweetPageView::fetchThumbnail(const QString &address)
 {
     if (m_pending.contains(address))
         return;
-    QNetworkRequest request{QUrl(address)};
+    QNetworkRequest request{QUrl(address, QUrl::StrictMode)};
     request.setTransferTimeout(kThumbnailTimeoutMs);
     request.setSslConfiguration(TrustedTls::configuration());
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);

@@ -5,6 +5,7 @@
 #include <QSet>
 #include <QStringList>
 #include <QTextBrowser>
+#include <QUrl>
 
 class QNetworkReply;
 
@@ -26,7 +27,10 @@ public:
 
     // Thumbnail fetches under way.
     int pendingThumbnails() const { return int(m_pending.size()); }
-    bool hasThumbnail(const QString &address) const { return m_loaded.contains(address); }
+    bool hasThumbnail(const QString &address) const
+    {
+        return m_loaded.contains(QUrl(address).toString(QUrl::FullyEncoded));
+    }
 
     // The page as this view draws it: lengths without a unit read as pixels,
     // as browsers read them on such pages.

@@ -62,7 +62,10 @@ QToolButton *WebViewController::actionButton() const
 void WebViewController::loadView()
 {
     QuillpostResources::ensureRegistered();
+    // The interface file's size is a design size; the container's stays.
+    const QSize fitted = size();
     m_ui->setupUi(this);
+    resize(fitted);
     auto *holderLayout = new QVBoxLayout(m_ui->webViewHolder);
     holderLayout->setContentsMargins(0, 0, 0, 0);
     m_ui->indicator->hide();
