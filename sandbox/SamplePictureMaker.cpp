@@ -1,5 +1,7 @@
 #include "SamplePictureMaker.h"
 
+#include "NameHash.h"
+
 #include <QBuffer>
 #include <QColor>
 #include <QImage>
@@ -10,16 +12,6 @@
 #include <cstdint>
 
 namespace {
-
-std::uint64_t fnv1a(const std::string &text)
-{
-    std::uint64_t hash = 1469598103934665603ULL;
-    for (unsigned char c : text) {
-        hash ^= c;
-        hash *= 1099511628211ULL;
-    }
-    return hash;
-}
 
 // A hill line across the picture, as a closed path down to the bottom.
 QPainterPath hill(int width, int height, double base, double amplitude, double phase, double waves)
@@ -39,7 +31,7 @@ QPainterPath hill(int width, int height, double base, double amplitude, double p
 
 std::string SamplePictureMaker::picture(const std::string &code, int width, int height, Format format)
 {
-    const std::uint64_t hash = fnv1a(code);
+    const std::uint64_t hash = nameHash(code);
     auto part = [&](int shift, int range) { return static_cast<int>((hash >> shift) % std::uint64_t(range)); };
     const int hue = part(0, 360);
 

@@ -116,9 +116,27 @@ void WebViewController::load(const QUrl &address)
         return;
     }
     m_pendingAddress = address;
+    m_loadIssued = false;
+    // The engine takes its first load more reliably once its view is on
+    // screen; a screen not shown yet loads when it appears.
+    if (isAppearing())
+        startPendingLoad();
+}
+
+void WebViewController::startPendingLoad()
+{
 #ifdef QUILLPOST_HAS_WEBENGINE
-    m_webView->load(address);
+    if (m_webView && m_pendingAddress.isValid() && !m_loadIssued) {
+        m_loadIssued = true;
+        m_webView->load(m_pendingAddress);
+    }
 #endif
+}
+
+void WebViewController::viewDidAppear(bool animated)
+{
+    ViewController::viewDidAppear(animated);
+    startPendingLoad();
 }
 
 QUrl WebViewController::currentAddress() const

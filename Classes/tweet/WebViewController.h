@@ -51,9 +51,11 @@ signals:
 
 protected:
     void loadView() override;
+    void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
 
 private:
+    void startPendingLoad();
     void loadStarted();
     void loadEnded(bool ok);
     void setStopImages(bool loading);
@@ -68,4 +70,5 @@ private:
     QUrl m_pendingAddress;
     QString m_shortenURL;
     bool m_loading = false;
+    bool m_loadIssued = false;
 };
