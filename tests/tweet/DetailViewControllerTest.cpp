@@ -268,6 +268,15 @@ TEST_F(TweetPageTest, DirectMessageNeedsBothToFollow)
     EXPECT_EQ(last(QStringLiteral("messageComposer"))->text, QStringLiteral("bob"));
 
     // A name that must be encoded reaches the service as one value.
+    sandbox.createUser("amp&er");
+    sandbox.follow("alice", "amp&er");
+    sandbox.follow("amp&er", "alice");
+    page = open(QStringLiteral("home"), statusRecord(sandbox.createStatus("amp&er", "odd name")));
+    page->directMessage();
+    ASSERT_TRUE(idle(page));
+    EXPECT_TRUE(alerts().isEmpty());
+    EXPECT_EQ(last(QStringLiteral("messageComposer"))->text, QStringLiteral("amp&er"));
+
     EXPECT_TRUE(FriendshipTest::answerFrom("<?xml version=\"1.0\"?>\n<friends>true</friends>\n"));
     EXPECT_FALSE(FriendshipTest::answerFrom("<friends>false</friends>"));
     EXPECT_FALSE(FriendshipTest::answerFrom("<friends>true"));
