@@ -2,10 +2,12 @@
 
 #include "ActionSheet.h"
 #include "OAuthSignInDelegate.h"
+#include "PictureViewController.h"
 #include "ScreenRouter.h"
 #include "ServiceClientDelegate.h"
 #include "TweetPageRenderer.h"
 #include "ViewController.h"
+#include "WebViewController.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -18,12 +20,10 @@
 class ComposerServiceClient;
 class FriendshipTest;
 class LoadingView;
-class PictureViewController;
 class QLabel;
 class QToolButton;
 class ServiceClient;
 class TweetPageView;
-class WebViewController;
 namespace Ui {
 class DetailViewController;
 }
