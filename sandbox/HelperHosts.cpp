@@ -3,6 +3,10 @@
 #include "PictureHostEndpoints.h"
 #include "ProfilePictureEndpoints.h"
 #include "WebPageEndpoints.h"
+#include "MapEndpoints.h"
+#include "PictureUploadEndpoints.h"
+#include "ShortenerEndpoints.h"
+#include "VideoHostEndpoints.h"
 
 std::string HelperHosts::base(const std::string &role) const
 {
@@ -34,4 +38,8 @@ void HelperHosts::installDefaultRoutes()
     PictureHostEndpoints::install(*this);
     ProfilePictureEndpoints::install(*this);
     WebPageEndpoints::install(*this);
+    PictureUploadEndpoints::install(*this);
+    VideoHostEndpoints::install(*this);
+    ShortenerEndpoints::install(*this);
+    MapEndpoints::install(*this);
 }

@@ -2,6 +2,7 @@
 
 #include "AccountViewController.h"
 #include "AppWindow.h"
+#include "ComposeDemo.h"
 #include "CredentialStore.h"
 #include "DetailViewController.h"
 #include "HomeViewController.h"
@@ -106,6 +107,7 @@ void DemoScreenshots::run()
             capture(names[tab]);
         }
         captureTweetScreens();
+        writeAndPost(shell);
     } else {
         out() << "the account did not open; no timeline pictures" << Qt::endl;
         ++m_failures;
@@ -169,6 +171,23 @@ void DemoScreenshots::captureTweetScreens()
         ++m_failures;
     }
     navigation->popViewControllerAnimated(false);
+}
+
+void DemoScreenshots::writeAndPost(TwitterController *shell)
+{
+    shell->chooseTab(0);
+    ComposeDemo::Steps steps;
+    steps.capture = [this](const QString &name) { capture(name); };
+    steps.settle = [](int ms, const std::function<bool()> &done) { return settle(ms, done); };
+    const int failed = ComposeDemo::run(shell, shell->homeViewController()->receivedStatuses(), kDemoName, steps);
+    if (failed > 0) {
+        out() << failed << " writing steps did not finish" << Qt::endl;
+        m_failures += failed;
+    }
+    // The new entries on Home, the picture's address among them.
+    shell->refreshCurrentTab();
+    settle(4000);
+    capture(QStringLiteral("33-home-posted"));
 }
 
 void DemoScreenshots::signIn()

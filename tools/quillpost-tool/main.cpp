@@ -3,6 +3,8 @@
 #include "CallCommand.h"
 #include "ParseReplyCommand.h"
 #include "RenderTweetCommand.h"
+#include "ShortenCommand.h"
+#include "UploadPictureCommand.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -24,8 +26,13 @@ int main(int argc, char *argv[])
         status = CallCommand::run(arguments, out, err);
     } else if (command == QLatin1String("render-tweet")) {
         status = RenderTweetCommand::run(arguments, out, err);
+    } else if (command == QLatin1String("upload-picture")) {
+        status = UploadPictureCommand::run(arguments, out, err);
+    } else if (command == QLatin1String("shorten")) {
+        status = ShortenCommand::run(arguments, out, err);
     } else {
         err << "usage:\n  " << ParseReplyCommand::usage() << "\n  " << CallCommand::usage() << "\n  "
+            << UploadPictureCommand::usage() << "\n  " << ShortenCommand::usage() << "\n  "
             << RenderTweetCommand::usage() << '\n';
     }
     out.flush();
