@@ -1,9 +1,9 @@
 #include "WebViewController.h"
 
 #include "ActivitySpinner.h"
-#include "LinkShortening.h"
 #include "LoggingCategories.h"
 #include "NetworkActivityIndicator.h"
+#include "ORSTinyURLShortener.h"
 #include "QuillpostResources.h"
 #include "ScreenRouter.h"
 #include "SystemHandoff.h"
@@ -250,19 +250,21 @@ void WebViewController::tweetTheLink()
     m_ui->indicator->show();
     m_ui->indicator->startAnimating();
     NetworkActivityIndicator::shared().show();
-    auto *shortening = new LinkShortening(this);
+    auto *shortening = new ORSTinyURLShortener(this);
     m_shortening = shortening;
-    connect(shortening, &LinkShortening::finished, this, [this, shortening](const QString &address) {
-        shortening->deleteLater();
-        NetworkActivityIndicator::shared().hide();
-        if (!m_loading) {
-            m_ui->indicator->stopAnimating();
-            m_ui->indicator->hide();
-        }
-        m_shortenURL = address;
-        ComposerOpening opening;
-        opening.text = address;
-        ScreenRouter::open(ScreenRouter::shared().composer, tr("The composer"), this, opening);
-    });
-    shortening->start(currentAddress().toString());
+    connect(shortening, &ORSTinyURLShortener::shortened, this,
+        [this, shortening](const QString &original, const QString &shortURL) {
+            shortening->deleteLater();
+            NetworkActivityIndicator::shared().hide();
+            if (!m_loading) {
+                m_ui->indicator->stopAnimating();
+                m_ui->indicator->hide();
+            }
+            // No short address: the composer gets the full one.
+            m_shortenURL = shortURL.isEmpty() ? original : shortURL;
+            ComposerOpening opening;
+            opening.text = m_shortenURL;
+            ScreenRouter::open(ScreenRouter::shared().composer, tr("The composer"), this, opening);
+        });
+    shortening->shortURLFromOriginalURL(currentAddress().toString());
 }

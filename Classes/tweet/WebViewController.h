@@ -8,7 +8,7 @@
 
 #include <memory>
 
-class LinkShortening;
+class ORSTinyURLShortener;
 class QToolButton;
 class QWebEngineProfile;
 class QWebEngineView;
@@ -66,7 +66,7 @@ private:
     std::unique_ptr<Ui::WebViewController> m_ui;
     QWebEngineProfile *m_profile = nullptr;
     QWebEngineView *m_webView = nullptr;
-    QPointer<LinkShortening> m_shortening;
+    QPointer<ORSTinyURLShortener> m_shortening;
     QUrl m_pendingAddress;
     QString m_shortenURL;
     bool m_loading = false;

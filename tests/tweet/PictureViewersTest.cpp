@@ -6,9 +6,9 @@
 
 #include "AppPaths.h"
 #include "BarButtonItem.h"
-#include "LinkShortening.h"
 #include "LoadingView.h"
 #include "NavigationItem.h"
+#include "ORSTinyURLShortener.h"
 #include "PictureViewController.h"
 #include "ProfileImageViewController.h"
 #include "RequestContext.h"
@@ -267,8 +267,6 @@ TEST_F(PictureViewersTest, TheBrowserLoadsASandboxPageAndTweetsItsShortLink)
     EXPECT_EQ(opened.last().opening.text, QStringLiteral("http://short.example/q1"));
     EXPECT_EQ(browser->shortenURL(), QStringLiteral("http://short.example/q1"));
     EXPECT_EQ(asked, page.toStdString());
-    EXPECT_EQ(LinkShortening::requestAddress(QStringLiteral("http://a.example/?b=1&c=#d")),
-        base("shortener") + QStringLiteral("/api-create.php?url=http%3A%2F%2Fa.example%2F%3Fb%3D1%26c%3D%23d"));
 }
 
 #include "PictureViewersTest.moc"
