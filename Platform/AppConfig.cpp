@@ -41,6 +41,8 @@ const Field kFields[] = {
     {"hosts", "shortener", &AppConfig::shortenerHost},
     {"hosts", "map", &AppConfig::mapHost},
     {"hosts", "profile_picture", &AppConfig::profilePictureHost},
+    {"hosts", "twitrpix_image", &AppConfig::twitrpixImageHost},
+    {"hosts", "twipl_web", &AppConfig::twiplWebHost},
 };
 
 QString settingsKey(const Field &f)

@@ -14,7 +14,7 @@
 //              position_source (see LocationManager),
 //              api_root, oauth_root, search_root, signed_post_parameters
 //   [hosts]    twitpic, yfrog, twitrpix, twipl, picture5, video, shortener,
-//              map, profile_picture
+//              map, profile_picture, twitrpix_image, twipl_web
 // A host is "host" or "host:port" (http), or a base address with its scheme
 // ("https://host:port") for a helper host that speaks https.
 struct AppConfig
@@ -61,6 +61,10 @@ struct AppConfig
     QString shortenerHost = QStringLiteral("127.0.0.1:8478");
     QString mapHost = QStringLiteral("127.0.0.1:8479");
     QString profilePictureHost = QStringLiteral("127.0.0.1:8480");
+    // Where two picture services keep their pictures when that is not their
+    // link host; empty: the link host.
+    QString twitrpixImageHost;
+    QString twiplWebHost;
 
     QString apiScheme() const { return secure ? QStringLiteral("https") : QStringLiteral("http"); }
     // The base address of a helper host value: "http://" + host, or the

@@ -44,6 +44,14 @@ QString cacheDirectory()
     return ensured(QStandardPaths::writableLocation(QStandardPaths::CacheLocation));
 }
 
+QString picturesDirectory()
+{
+    const QString home = homeOverride();
+    if (!home.isEmpty())
+        return ensured(home + QStringLiteral("/pictures"));
+    return ensured(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
+}
+
 QString documentPath(const QString &fileName)
 {
     return documentsDirectory() + QLatin1Char('/') + fileName;

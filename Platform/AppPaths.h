@@ -13,6 +13,8 @@ QString documentsDirectory();
 QString configDirectory();
 // Folder for disposable caches (pictures).
 QString cacheDirectory();
+// The user's pictures folder, where saved pictures go.
+QString picturesDirectory();
 // Absolute path of a file in the documents directory.
 QString documentPath(const QString &fileName);
 

@@ -1,10 +1,12 @@
 #include "HelperHosts.h"
 
 #include "MapEndpoints.h"
+#include "PictureHostEndpoints.h"
 #include "PictureUploadEndpoints.h"
 #include "ProfilePictureEndpoints.h"
 #include "ShortenerEndpoints.h"
 #include "VideoHostEndpoints.h"
+#include "WebPageEndpoints.h"
 
 std::string HelperHosts::base(const std::string &role) const
 {
@@ -33,6 +35,8 @@ std::optional<SandboxResponse> HelperHosts::answer(const SandboxRequest &request
 
 void HelperHosts::installDefaultRoutes()
 {
+    PictureHostEndpoints::install(*this);
+    WebPageEndpoints::install(*this);
     PictureUploadEndpoints::install(*this);
     VideoHostEndpoints::install(*this);
     ShortenerEndpoints::install(*this);

@@ -5,7 +5,7 @@
 #include "ReplyParser.h"
 #include "ServiceClientDelegate.h"
 #include "ServiceConnection.h"
-#include "ServiceTrust.h"
+#include "TrustedTls.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -338,7 +338,7 @@ QNetworkRequest ServiceClient::baseRequest(const QUrl &url) const
     request.setRawHeader("X-Twitter-Client", m_clientName.toUtf8());
     request.setRawHeader("X-Twitter-Client-Version", m_clientVersion.toUtf8());
     request.setRawHeader("X-Twitter-Client-URL", m_clientURL.toUtf8());
-    request.setSslConfiguration(ServiceTrust::configuration());
+    request.setSslConfiguration(TrustedTls::configuration());
     return request;
 }
 

@@ -6,19 +6,23 @@
 #include "BarButtonItem.h"
 #include "ComposeDemo.h"
 #include "CredentialStore.h"
+#include "DetailViewController.h"
 #include "HomeViewController.h"
 #include "MoreViewController.h"
 #include "MyListViewController.h"
 #include "NavigationController.h"
 #include "OAuthSignInController.h"
+#include "PictureViewController.h"
 #include "QuillpostAppDelegate.h"
 #include "RootViewController.h"
 #include "ScreenRouter.h"
 #include "TableView.h"
 #include "TableViewCell.h"
+#include "TweetPageView.h"
 #include "TwitterController.h"
 #include "UserViewController.h"
 #include "ViewController.h"
+#include "WebViewController.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -26,6 +30,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTextStream>
 #include <QThread>
 
@@ -109,6 +114,7 @@ void DemoScreenshots::run()
             settle(tab == 0 ? 4000 : 2500);
             capture(names[tab]);
         }
+        captureTweetScreens();
         writeAndPost(shell);
         picturePeople();
     } else {
@@ -116,6 +122,64 @@ void DemoScreenshots::run()
         ++m_failures;
     }
     emit finished(m_failures == 0 ? 0 : 1);
+}
+
+void DemoScreenshots::captureTweetScreens()
+{
+    TwitterController *shell = m_delegate.twitterController();
+    NavigationController *navigation = m_delegate.navigationController();
+    shell->chooseTab(0);
+    HomeViewController *home = shell->homeViewController();
+    // The demo world's answer with a picture: a thumbnail and a reply line.
+    const QVariantList list = home->receivedStatuses();
+    int row = -1;
+    for (int i = 0; i < list.size() && row < 0; ++i) {
+        if (list[i].toMap().value(QStringLiteral("text")).toString().contains(QLatin1String("Mine from last week")))
+            row = i;
+    }
+    if (row < 0) {
+        out() << "no entry with a picture in Home; no tweet page pictures" << Qt::endl;
+        ++m_failures;
+        return;
+    }
+    home->didSelectRowAtIndexPath(home->myView(), IndexPath{1, row});
+    auto *page = qobject_cast<DetailViewController *>(navigation->topViewController());
+    if (!page) {
+        out() << "the tweet page did not open" << Qt::endl;
+        ++m_failures;
+        return;
+    }
+    settle(10000, [page] { return page->webView() && page->webView()->pendingThumbnails() == 0; });
+    capture(QStringLiteral("09-tweet-page"));
+
+    static const QRegularExpression address(QStringLiteral(R"(https?://\S+)"));
+    const QString pictureLink = address.match(list[row].toMap().value(QStringLiteral("text")).toString()).captured();
+    page->routeLink(pictureLink);
+    if (auto *viewer = qobject_cast<PictureViewController *>(navigation->topViewController())) {
+        settle(15000, [viewer] { return !viewer->isLoading(); });
+        capture(QStringLiteral("10-picture"));
+        navigation->popViewControllerAnimated(false);
+    } else {
+        out() << "the picture viewer did not open for " << pictureLink << Qt::endl;
+        ++m_failures;
+    }
+
+    QString webLink;
+    for (const QVariant &entry : list) {
+        const QString link = address.match(entry.toMap().value(QStringLiteral("text")).toString()).captured();
+        if (webLink.isEmpty() && link.contains(QLatin1String("/notes/")))
+            webLink = link;
+    }
+    page->routeLink(webLink);
+    if (auto *browser = qobject_cast<WebViewController *>(navigation->topViewController())) {
+        settle(90000, [browser] { return !browser->isLoading() && browser->title() != WebViewController::tr("Web"); });
+        capture(QStringLiteral("11-browser"));
+        navigation->popViewControllerAnimated(false);
+    } else {
+        out() << "the browser did not open for " << webLink << Qt::endl;
+        ++m_failures;
+    }
+    navigation->popViewControllerAnimated(false);
 }
 
 void DemoScreenshots::writeAndPost(TwitterController *shell)

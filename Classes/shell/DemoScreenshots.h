@@ -9,8 +9,10 @@ class TwitterController;
 
 // Renders the main screens into PNG files, for machines without a display
 // (./run demo prints the folder): adds the demo account, signs it in through
-// the service's page (denying access once, then allowing it) and pictures
-// every tab. Each file name says which screen it shows.
+// the service's page (denying access once, then allowing it), pictures every
+// tab, then a tweet page, a picture and a web page opened from it, the
+// writing steps and the people screens. Each file name says which screen it
+// shows.
 class DemoScreenshots : public QObject
 {
     Q_OBJECT
@@ -27,6 +29,9 @@ private:
     bool capture(const QString &name);
     // Signs the demo account in through the service's own page.
     void signIn();
+    // A tweet page with a picture and a reply line, its picture, and a web
+    // page it links to.
+    void captureTweetScreens();
     // Posts a tweet with a picture and a map link, a reply and a message.
     void writeAndPost(TwitterController *shell);
     // Chooses the demo account's row and waits for the sign-in page.

@@ -9,7 +9,9 @@
 #include "PeopleScreens.h"
 #include "Reachability.h"
 #include "RootViewController.h"
+#include "ScreenRouter.h"
 #include "SettingsStore.h"
+#include "TweetScreens.h"
 #include "TwitterController.h"
 
 namespace {
@@ -22,6 +24,7 @@ QuillpostAppDelegate::QuillpostAppDelegate(QObject *parent)
     : QObject(parent)
     , m_window(std::make_unique<AppWindow>())
 {
+    TweetScreens::registerOpeners(ScreenRouter::shared());
     ComposeOpeners::install();
     PeopleScreens::registerOpeners();
     // The window owns every screen through the widget tree.

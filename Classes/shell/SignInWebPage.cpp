@@ -1,7 +1,7 @@
 #include "SignInWebPage.h"
 
 #include "LoggingCategories.h"
-#include "ServiceTrust.h"
+#include "TrustedTls.h"
 #if QUILLPOST_HAS_WEBENGINE
 
 #include <QDebug>
@@ -166,7 +166,7 @@ void SignInWebPage::handleCertificateError(const QWebEngineCertificateError &err
         // A root the server sends along proves nothing: it must be trusted here.
         if (chain.size() > 1 && chain.constLast().isSelfSigned())
             chain.removeLast();
-        const QList<QSslError> errors = ServiceTrust::verify(chain, pending.url().host());
+        const QList<QSslError> errors = TrustedTls::verify(chain, pending.url().host());
         if (errors.isEmpty()) {
             pending.acceptCertificate();
             return;

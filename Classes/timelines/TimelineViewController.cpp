@@ -12,6 +12,7 @@
 #include "RecordValue.h"
 #include "ScreenRouter.h"
 #include "SettingsStore.h"
+#include "StatusDeletions.h"
 #include "TabBarItem.h"
 #include "TableView.h"
 #include "TimelineActionCell.h"
@@ -52,6 +53,7 @@ TimelineViewController::TimelineViewController(QWidget *parent)
     m_retryTimer = new QTimer(this);
     m_retryTimer->setSingleShot(true);
     connect(m_retryTimer, &QTimer::timeout, this, [this] { prepare(); });
+    connect(&StatusDeletions::shared(), &StatusDeletions::statusDeleted, this, &TimelineViewController::removeEntry);
 }
 
 TimelineViewController::~TimelineViewController()
@@ -71,6 +73,22 @@ void TimelineViewController::setReceivedStatuses(const QVariantList &statuses)
     m_receivedStatuses = statuses;
     ++m_listGeneration;
     listChanged();
+}
+
+void TimelineViewController::removeEntry(qint64 statusId)
+{
+    QVariantList kept;
+    for (const QVariant &entry : std::as_const(m_receivedStatuses)) {
+        // Statuses only: a message or a user of another list may carry the same number.
+        if (!(entry.toMap().contains(QStringLiteral("user")) && entryId(entry) == statusId))
+            kept.append(entry);
+    }
+    if (kept.size() == m_receivedStatuses.size())
+        return;
+    setReceivedStatuses(kept);
+    if (m_myView)
+        reloadTable();
+    saveStatus();
 }
 
 void TimelineViewController::setProfileImagesDic(std::shared_ptr<ProfileImageCache> cache)

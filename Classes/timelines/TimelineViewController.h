@@ -56,6 +56,8 @@ public:
     // The list shown, newest first.
     QVariantList receivedStatuses() const { return m_receivedStatuses; }
     void setReceivedStatuses(const QVariantList &statuses);
+    // A deleted status leaves the list and the cache file.
+    void removeEntry(qint64 statusId);
 
     // The list on screen; "removing it from the screen" hides it until the
     // next reply places it again.
