@@ -1,5 +1,7 @@
 #include "HelperHosts.h"
 
+#include "TileEndpoints.h"
+
 std::string HelperHosts::base(const std::string &role) const
 {
     const auto it = m_bases.find(role);
@@ -25,4 +27,7 @@ std::optional<SandboxResponse> HelperHosts::answer(const SandboxRequest &request
     return std::nullopt;
 }
 
-void HelperHosts::installDefaultRoutes() {}
+void HelperHosts::installDefaultRoutes()
+{
+    addRoute("tiles", &TileEndpoints::route);
+}
