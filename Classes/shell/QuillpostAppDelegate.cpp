@@ -5,6 +5,7 @@
 #include "AppConfig.h"
 #include "AppWindow.h"
 #include "NavigationController.h"
+#include "NearbyScreens.h"
 #include "Reachability.h"
 #include "RootViewController.h"
 #include "SettingsStore.h"
@@ -20,6 +21,7 @@ QuillpostAppDelegate::QuillpostAppDelegate(QObject *parent)
     : QObject(parent)
     , m_window(std::make_unique<AppWindow>())
 {
+    NearbyScreens::registerOpeners();
     // The window owns every screen through the widget tree.
     m_twitterController = new TwitterController(m_window.get());
     m_accountViewController = new AccountViewController(m_window.get());
