@@ -108,6 +108,7 @@ TEST(SandboxConfig, PrintedConfigurationPointsAtTheSandbox)
     EXPECT_EQ(config.profilePictureHost, sandbox.helperHost("profile_picture"));
     EXPECT_EQ(config.twitpicHost, sandbox.helperHost("twitpic"));
     EXPECT_NE(config.twitpicHost, config.yfrogHost);
+    EXPECT_EQ(config.positionSource, QStringLiteral("37.566535,126.977969"));
     const AppConfig direct = sandbox.appConfig();
     EXPECT_EQ(direct.apiHost, config.apiHost);
     EXPECT_EQ(direct.homePage, config.homePage);
