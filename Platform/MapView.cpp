@@ -109,7 +109,10 @@ void MapView::setCenterCoordinate(const MapCoordinate &center, bool animated)
 {
     m_fittedRegion.reset();
     const QPointF target = MapProjection::worldPixel(center, m_zoom);
-    if (animated && ViewController::animationsEnabled() && isVisible()) {
+    // Far moves jump: gliding over them would fetch every tile on the way.
+    const QPointF way = target - m_centerWorld;
+    const bool near = std::hypot(way.x(), way.y()) <= 2.0 * std::max(width(), height());
+    if (animated && near && ViewController::animationsEnabled() && isVisible()) {
         animateCenterTo(target);
         return;
     }

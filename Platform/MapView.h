@@ -140,7 +140,7 @@ private:
     MapViewDelegate *m_delegate = nullptr;
     MapTileLoader m_tiles;
     MapType m_mapType = MapType::Standard;
-    int m_zoom = 12;
+    int m_zoom = kMinZoom; // the whole world until a region is set
     QPointF m_centerWorld; // at m_zoom
     bool m_changing = false;
     bool m_showsUserLocation = true;

@@ -35,6 +35,8 @@ public:
 signals:
     // A new position and the one told before it (invalid for the first).
     void didUpdateToLocation(const MapCoordinate &location, const MapCoordinate &previous);
+    // No position will come; the text says why, for the user.
+    void failed(const QString &reason);
 
 protected:
     // Tells a position unless it lies within the distance filter of the last.

@@ -17,10 +17,13 @@
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QSequentialAnimationGroup>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -105,6 +108,7 @@ void NearViewController::viewDidLoad()
         m_myLocationManager->setDistanceFilter(kDistanceFilterMetres);
         connect(m_myLocationManager.get(), &NearLocationSource::didUpdateToLocation, this,
             &NearViewController::didUpdateToLocation);
+        connect(m_myLocationManager.get(), &NearLocationSource::failed, this, &NearViewController::locationFailed);
     }
     prepare();
 }
@@ -138,6 +142,13 @@ void NearViewController::layoutOverlays()
     const QSize spinner = m_indicator->sizeHint();
     m_indicator->setGeometry(
         QRect(QPoint((width() - spinner.width()) / 2, (height() - spinner.height()) / 2), spinner));
+    if (m_note) {
+        const int noteWidth = std::min(width() - 40, 320);
+        m_note->setFixedWidth(noteWidth);
+        m_note->adjustSize();
+        m_note->move((width() - noteWidth) / 2, (height() - m_note->height()) / 2);
+        m_note->raise();
+    }
     m_toolBar->raise();
     m_indicator->raise();
 }
@@ -181,6 +192,26 @@ void NearViewController::didUpdateToLocation(const MapCoordinate &location, cons
     searchAround(m_latitude, m_longitude);
     startTimerIfNone();
     m_loaded = true;
+}
+
+void NearViewController::locationFailed(const QString &reason)
+{
+    if (m_loaded)
+        return;
+    // Without a position there is nothing to search around: say so instead
+    // of turning the wheel for ever.
+    m_indicator->stopAnimating();
+    m_indicator->hide();
+    if (!m_note) {
+        m_note = new QLabel(this);
+        m_note->setWordWrap(true);
+        m_note->setAlignment(Qt::AlignCenter);
+        m_note->setStyleSheet(QStringLiteral("color: white; background: rgba(20, 24, 30, 210); padding: 10px;"
+                                             " border-radius: 6px;"));
+    }
+    m_note->setText(tr("No tweets near you can be shown: %1").arg(reason));
+    layoutOverlays();
+    m_note->show();
 }
 
 void NearViewController::searchAround(float latitude, float longitude)

@@ -18,6 +18,7 @@ class MyAnno;
 
 class NearLocationSource;
 class QGraphicsOpacityEffect;
+class QLabel;
 class QPushButton;
 class ScheduledTimer;
 class SegmentedControl;
@@ -55,6 +56,7 @@ public:
 
     // The location source's report.
     void didUpdateToLocation(const MapCoordinate &location, const MapCoordinate &previous);
+    void locationFailed(const QString &reason);
     // The 2-second hand-over of the workers' pins to the map.
     void done();
     void mapKindChanged();
@@ -87,6 +89,8 @@ public:
     SegmentedControl *mapKind() const { return m_mapKind; }
     QPushButton *listShowButton() const { return m_listShowButton; }
     ActivitySpinner *indicator() const { return m_indicator; }
+    // Why no position came, while that is so.
+    QLabel *note() const { return m_note; }
     NearListViewController *nearListViewController() const { return m_nearListViewController; }
     NearLocationSource *myLocationManager() const { return m_myLocationManager.get(); }
     // one, two and three; none before the view has loaded.
@@ -121,6 +125,7 @@ private:
     SegmentedControl *m_mapKind = nullptr;
     QPushButton *m_listShowButton = nullptr;
     ActivitySpinner *m_indicator = nullptr;
+    QLabel *m_note = nullptr;
     bool m_indicatorFading = false;
     bool m_networkBusy = false;
     QPointer<NearListViewController> m_nearListViewController;

@@ -1,5 +1,6 @@
 #include "NearbyScreens.h"
 
+#include "ManagerLocationSource.h"
 #include "NavigationController.h"
 #include "NearViewController.h"
 #include "ScreenRouter.h"
@@ -24,6 +25,7 @@ void push(ViewController *from, const char *title)
 
 void NearbyScreens::registerOpeners()
 {
+    NearLocationSource::setFactory([] { return std::make_unique<ManagerLocationSource>(); });
     ScreenRouter &router = ScreenRouter::shared();
     router.nearBy = [](ViewController *from) { push<NearViewController>(from, "Near By"); };
     router.nearByAugmented = [](ViewController *from) { push<TheArViewController>(from, "Near By (AR Mode)"); };

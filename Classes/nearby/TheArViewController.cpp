@@ -57,6 +57,10 @@ void TheArViewController::viewDidLoad()
         m_myLocationManager->setDistanceFilter(kDistanceFilterMetres);
         connect(m_myLocationManager.get(), &NearLocationSource::didUpdateToLocation, this,
             &TheArViewController::didUpdateToLocation);
+        connect(m_myLocationManager.get(), &NearLocationSource::failed, this, [this](const QString &reason) {
+            if (!m_loaded)
+                m_status->setText(tr("No tweets near you can be shown: %1").arg(reason));
+        });
     }
     prepare();
 }

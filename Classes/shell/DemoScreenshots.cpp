@@ -1,13 +1,21 @@
 #include "DemoScreenshots.h"
 
 #include "AccountViewController.h"
+#include "ActivitySpinner.h"
 #include "AppWindow.h"
+#include "ArOverlay.h"
 #include "CredentialStore.h"
+#include "HeadingSource.h"
+#include "MapAnnotation.h"
+#include "MapView.h"
 #include "NavigationController.h"
+#include "NearViewController.h"
 #include "OAuthSignInController.h"
 #include "QuillpostAppDelegate.h"
 #include "RootViewController.h"
+#include "ScreenRouter.h"
 #include "TableView.h"
+#include "TheArViewController.h"
 #include "TwitterController.h"
 #include "ViewController.h"
 
@@ -99,6 +107,7 @@ void DemoScreenshots::run()
             settle(tab == 0 ? 4000 : 2500);
             capture(names[tab]);
         }
+        captureNearBy(shell);
     } else {
         out() << "the account did not open; no timeline pictures" << Qt::endl;
         ++m_failures;
@@ -126,4 +135,88 @@ void DemoScreenshots::signIn()
     out() << (signedIn ? "signed in as " : "sign-in FAILED for ") << kDemoName << Qt::endl;
     if (!signedIn)
         ++m_failures;
+}
+
+void DemoScreenshots::captureNearBy(ViewController *from)
+{
+    NavigationController *navigation = from->navigationController();
+    ScreenRouter::open(ScreenRouter::shared().nearBy, QStringLiteral("Near By"), from);
+    auto *nearBy = qobject_cast<NearViewController *>(navigation->topViewController());
+    if (!nearBy) {
+        out() << "the near-by map did not open" << Qt::endl;
+        ++m_failures;
+        return;
+    }
+    // Pins come in batches every 2 seconds once the searches have answered;
+    // then the tiles and the pins' fading in.
+    const bool pinned = settle(30000, [nearBy] {
+        MapView *map = nearBy->myMapView();
+        return map && map->annotationCount() >= 10 && map->tileLoader().requestsRunning() == 0
+            && map->tileLoader().requestsQueued() == 0;
+    });
+    out() << "near-by pins: " << (nearBy->myMapView() ? nearBy->myMapView()->annotationCount() : 0) << Qt::endl;
+    if (!pinned)
+        ++m_failures;
+    // The spinner fades away 5 seconds after the first pins.
+    settle(8000, [nearBy] { return !nearBy->indicator() || !nearBy->indicator()->isVisible(); });
+    capture(QStringLiteral("09-near-by"));
+
+    // A callout: the pin nearest the middle of the map.
+    MapView *map = nearBy->myMapView();
+    const QPointF middle(map->width() / 2.0, map->height() / 2.0);
+    std::shared_ptr<MapAnnotation> nearest;
+    double best = 1e300;
+    for (const auto &annotation : map->annotations()) {
+        const QPointF at = map->convertCoordinateToPoint(annotation->coordinate()) - middle;
+        const double distance = at.x() * at.x() + at.y() * at.y();
+        if (distance < best && !annotation->title().isEmpty()) {
+            best = distance;
+            nearest = annotation;
+        }
+    }
+    if (nearest) {
+        map->selectAnnotation(nearest.get());
+        capture(QStringLiteral("10-near-by-callout"));
+        map->deselectAnnotation();
+    }
+
+    nearBy->showNearListView();
+    settle(1500);
+    capture(QStringLiteral("11-near-by-list"));
+    navigation->popViewControllerAnimated(false);
+    navigation->popViewControllerAnimated(false);
+    settle(300);
+
+    ScreenRouter::open(ScreenRouter::shared().nearByAugmented, QStringLiteral("Near By (AR Mode)"), from);
+    auto *augmented = qobject_cast<TheArViewController *>(navigation->topViewController());
+    if (!augmented) {
+        out() << "the augmented-reality view did not open" << Qt::endl;
+        ++m_failures;
+        return;
+    }
+    const bool placed
+        = settle(30000, [augmented] { return augmented->vc() && augmented->vc()->coordinateCount() >= 3; });
+    if (!placed) {
+        out() << "the augmented-reality view got no places" << Qt::endl;
+        ++m_failures;
+        return;
+    }
+    // Face the way with the most places in sight, as a person turning round would.
+    ArOverlay *overlay = augmented->vc();
+    int bestHeading = 0;
+    int mostInView = -1;
+    for (int heading = 0; heading < 360; heading += 5) {
+        overlay->headingSource().setHeading(heading);
+        int inView = 0;
+        for (const auto &place : overlay->coordinates())
+            inView += overlay->placementOf(place.get()).inView ? 1 : 0;
+        if (inView > mostInView) {
+            mostInView = inView;
+            bestHeading = heading;
+        }
+    }
+    overlay->headingSource().setHeading(bestHeading);
+    settle(500);
+    capture(QStringLiteral("12-near-by-ar"));
+    navigation->popViewControllerAnimated(false);
 }

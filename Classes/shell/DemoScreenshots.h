@@ -4,6 +4,7 @@
 #include <QString>
 
 class QuillpostAppDelegate;
+class ViewController;
 
 // Renders the main screens into PNG files, for machines without a display
 // (./run demo prints the folder): adds the demo account, signs it in through
@@ -25,6 +26,8 @@ private:
     bool capture(const QString &name);
     // Signs the demo account in through the service's own page.
     void signIn();
+    // The near-by map, its list and the augmented-reality view, opened from `from`.
+    void captureNearBy(ViewController *from);
 
     QuillpostAppDelegate &m_delegate;
     QString m_directory;

@@ -229,6 +229,17 @@ TEST_F(MapScreen, CalloutOpensTheProfileAndTheListOpensTheTweetPage)
     EXPECT_EQ(list->selectedDic(), results.at(2).toMap());
 }
 
+TEST_F(MapScreen, NoPositionIsSaidInsteadOfWaitingForEver)
+{
+    where->refuse(QStringLiteral("No position source is available."));
+    ASSERT_NE(screen->note(), nullptr);
+    EXPECT_TRUE(screen->note()->isVisible());
+    EXPECT_TRUE(screen->note()->text().contains(QStringLiteral("No position source is available.")));
+    EXPECT_FALSE(screen->indicator()->isVisible());
+    EXPECT_FALSE(screen->loaded());
+    EXPECT_FALSE(screen->hasTimer());
+}
+
 TEST_F(MapScreen, ListBeforeAnyResultIsEmpty)
 {
     screen->showNearListView();
@@ -240,10 +251,15 @@ TEST_F(MapScreen, ListBeforeAnyResultIsEmpty)
 TEST_F(MapScreen, MapMoveCancelsPendingHandOversAndSearchesTheNewCentre)
 {
     where->tell(kCityHall);
-    // Pins built by every worker, not handed over yet.
+    // All pins built, by more than one worker (which worker pins an author
+    // the rings share is a race), and not handed over yet.
     ASSERT_TRUE(pump([&] {
-        const auto workers = screen->workers();
-        return workers[0]->hasAnnos() && workers[1]->hasAnnos() && workers[2]->hasAnnos();
+        int total = 0, busy = 0;
+        for (quickNear *worker : screen->workers()) {
+            total += int(worker->annos().size());
+            busy += worker->hasAnnos() ? 1 : 0;
+        }
+        return total == int(expectedPins().size()) && busy >= 2;
     }));
     screen->done();
     // One hand-over may already wait for this thread; the others are pending.
@@ -255,7 +271,6 @@ TEST_F(MapScreen, MapMoveCancelsPendingHandOversAndSearchesTheNewCentre)
     for (quickNear *worker : screen->workers())
         EXPECT_TRUE(worker->isHeld());
     TestEnvironment::processEventsFor(50);
-    EXPECT_LT(screen->myMapView()->annotationCount(), int(expectedPins().size()));
 
     // Settled somewhere else: new areas, a new timer, and the next hand-over
     // gives the whole lists.

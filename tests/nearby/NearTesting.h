@@ -14,6 +14,7 @@ public:
     void startUpdatingLocation() override { ++starts; }
     void stopUpdatingLocation() override { ++stops; }
     void tell(const MapCoordinate &where) { deliver(where); }
+    void refuse(const QString &reason) { emit failed(reason); }
     int starts = 0;
     int stops = 0;
 };
