@@ -8,7 +8,6 @@
 #include "TimelineRowHeight.h"
 #include "TimelineViewController.h"
 
-#include <QGuiApplication>
 #include <QVBoxLayout>
 
 namespace {
@@ -54,16 +53,7 @@ TableViewCell *NearListViewController::cellForRowAtIndexPath(TableView *tableVie
         cell = new SearchCell2(tableView);
     const QVariantMap result = m_receivedSearch.value(indexPath.row).toMap();
 
-    SettingsStore &settings = SettingsStore::standard();
-    const QString fontSize = settings.stringForKey(kFontSizeKey);
-    if (!settings.contains(kFontSizeKey)) {
-        settings.setObject(QStringLiteral("Small"), kFontSizeKey);
-        settings.synchronize();
-    } else if (fontSize == QLatin1String("Medium") || fontSize == QLatin1String("Large")) {
-        QFont font = QGuiApplication::font();
-        font.setPixelSize(fontSize == QLatin1String("Medium") ? 16 : 20);
-        cell->setTextFont(font);
-    }
+    TimelineViewController::applyFontSizeSetting(cell);
     cell->setCellTweet(RecordValue::text(result.value(QStringLiteral("text"))));
     if (result.contains(QStringLiteral("from_user"))) {
         const QString author = RecordValue::text(result.value(QStringLiteral("from_user")));

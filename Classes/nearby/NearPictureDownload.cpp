@@ -1,12 +1,10 @@
 #include "NearPictureDownload.h"
 
-#include "AppConfig.h"
+#include "ProfileImageFetcher.h"
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QSslCertificate>
-#include <QSslConfiguration>
 #include <QTimer>
 
 #include <memory>
@@ -18,16 +16,7 @@ QImage NearPictureDownload::get(const QUrl &url, const std::function<bool()> &ca
         return {};
     // A manager of this thread's own: managers belong to one thread.
     QNetworkAccessManager network;
-    QNetworkRequest request(url);
-    request.setTransferTimeout(kTimeoutMs);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    const QString caFile = AppConfig::current().caFile;
-    if (url.scheme() == QLatin1String("https") && !caFile.isEmpty()) {
-        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-        tls.addCaCertificates(QSslCertificate::fromPath(caFile));
-        request.setSslConfiguration(tls);
-    }
-    std::unique_ptr<QNetworkReply> reply(network.get(request));
+    std::unique_ptr<QNetworkReply> reply(network.get(ProfileImageFetcher::pictureRequest(url)));
     QEventLoop loop;
     QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
     QTimer check;

@@ -8,11 +8,10 @@
 // A profile picture fetched and decoded on the calling worker thread (never
 // the window's): waits for the reply in a local event loop of that thread,
 // and gives up when `cancelled` says so (the worker is going away) or after
-// the time-out.
+// the picture fetches' time-out.
 class NearPictureDownload
 {
 public:
-    static constexpr int kTimeoutMs = 15000;
     static constexpr int kCancelCheckMs = 50;
 
     // A null image when the address is unusable, the fetch fails or the

@@ -10,6 +10,7 @@
 #include "TestEnvironment.h"
 #include "TileServer.h"
 
+#include <QNetworkDiskCache>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -240,6 +241,25 @@ TEST(MapTiles, FetchedOnceWithTheApplicationsNameAndKeptByTheirHeaders)
         EXPECT_EQ(loader.networkRequests(), 0);
     }
     EXPECT_EQ(server.requests().size(), 1);
+}
+
+TEST(MapTiles, DiskCacheStaysWithinItsBound)
+{
+    TileServer server(QByteArrayLiteral("public, max-age=3600"));
+    QTemporaryDir cache;
+    MapTileLoader loader(MapTileSource(server.urlTemplate(), {}, {}, QString()), cache.path());
+    constexpr qint64 kBound = 16 * 1024;
+    loader.setMaximumCacheSize(kBound);
+    QSignalSpy loaded(&loader, &MapTileLoader::tileLoaded);
+    for (int x = 0; x < 32; ++x)
+        loader.tile({MapType::Standard, 5, x, 7});
+    ASSERT_TRUE(TestEnvironment::waitUntil([&] { return loaded.count() == 32; }, 10000));
+    EXPECT_EQ(server.requests().size(), 32);
+    // The cache trims itself before it writes a tile: it may stand over the
+    // bound by the tile just written (about 1.5 KiB with its headers here),
+    // never by the other thirty.
+    EXPECT_LE(loader.diskCache()->cacheSize(), kBound + 2048);
+    EXPECT_GT(loader.diskCache()->cacheSize(), 0);
 }
 
 TEST(MapTiles, UncacheableTilesAreAskedAgainAndFailuresAreNotRetriedAtOnce)

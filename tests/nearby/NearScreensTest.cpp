@@ -366,6 +366,11 @@ TEST_F(ArScreen, OverlayGetsThePlacesFiveSecondsAfterTheFix)
     EXPECT_TRUE(overlay->placementOf(near1.get()).inView);
     QTest::keyClick(overlay, Qt::Key_Right);
     EXPECT_DOUBLE_EQ(overlay->headingSource().heading(), 5);
+    // Dragging the picture 40 pixels to the left turns the viewer 10 degrees right.
+    QTest::mousePress(overlay, Qt::LeftButton, {}, QPoint(200, 300));
+    QTest::mouseMove(overlay, QPoint(160, 300));
+    QTest::mouseRelease(overlay, Qt::LeftButton, {}, QPoint(160, 300));
+    EXPECT_DOUBLE_EQ(overlay->headingSource().heading(), 15);
     overlay->headingSource().setHeading(180);
     EXPECT_FALSE(overlay->placementOf(near1.get()).shown);
 }
