@@ -525,8 +525,10 @@ void MapView::paintTiles(QPainter &painter, const QRect &area)
     const MapType type = tileType();
     const bool available = isMapTypeAvailable(type);
     const QPointF topLeft = topLeftWorld();
-    const QPoint first = MapProjection::tileAt(topLeft + area.topLeft());
-    const QPoint last = MapProjection::tileAt(topLeft + area.bottomRight());
+    // Every tile in sight is wanted, also when only part of the map is
+    // painted, so that the queued requests of the others stay.
+    const QPoint first = MapProjection::tileAt(topLeft);
+    const QPoint last = MapProjection::tileAt(topLeft + QPointF(width(), height()));
     const int count = MapProjection::tileCount(m_zoom);
     QSet<MapTileKey> wanted;
     for (int ty = first.y(); ty <= last.y(); ++ty) {
@@ -539,6 +541,8 @@ void MapView::paintTiles(QPainter &painter, const QRect &area)
             const MapTileKey key{type, m_zoom, wrapped, ty};
             const QPixmap tile = available ? m_tiles.tile(key) : QPixmap();
             wanted.insert(key);
+            if (!target.intersects(area))
+                continue;
             if (!tile.isNull()) {
                 painter.drawPixmap(target.toAlignedRect(), tile);
             } else {
