@@ -180,5 +180,4 @@ void NearSearchWorker::annotate(const QVariantMap &result)
     if (!point)
         return;
     buildItem(result, *point);
-    QMetaObject::invokeMethod(this, &NearSearchWorker::itemsBuilt, Qt::QueuedConnection);
 }

@@ -80,10 +80,6 @@ public:
     // The picture of a result as the map keeps it: corners clipped, 48 x 48.
     static QImage processPicture(const QImage &picture);
 
-signals:
-    // Items were built (sent on the window's thread).
-    void itemsBuilt();
-
 protected:
     // Builds the item of a result at the coordinate and keeps it, together
     // with the result (appendReceived()), under itemsMutex(). Runs on the

@@ -36,6 +36,7 @@ TheArViewController::~TheArViewController()
     if (m_annoQueue)
         m_annoQueue->shutDown();
     m_timer.reset();
+    m_followUp.reset();
     m_one.reset();
 }
 
@@ -70,11 +71,6 @@ void TheArViewController::prepare()
     m_profileImagesDic = std::make_shared<ProfileImageCache>();
     m_authors = std::make_shared<NearAuthors>(m_profileImagesDic);
     m_one = std::make_unique<ArNear>(this, m_timers);
-    // After the first hand-over, places found later follow as they come.
-    connect(m_one.get(), &NearSearchWorker::itemsBuilt, this, [this] {
-        if (m_handedOver)
-            handOver();
-    });
     m_annoQueue = std::make_unique<OperationQueue>();
     if (m_myLocationManager)
         m_myLocationManager->startUpdatingLocation();
@@ -129,6 +125,16 @@ void TheArViewController::done()
     m_annoQueue->setSuspended(false);
     m_handedOver = true;
     handOver();
+    // Places found later follow every 2 seconds, as on the map.
+    if (!m_followUp)
+        m_followUp = m_timers.schedule(kFollowUpIntervalMs, true, [this] { followUp(); });
+}
+
+void TheArViewController::followUp()
+{
+    const int found = int(m_one->annos().size());
+    if (found > (m_vc ? m_vc->coordinateCount() : 0))
+        handOver();
 }
 
 void TheArViewController::handOver()

@@ -19,12 +19,13 @@ class TimerSource;
 // search worker within 2 miles, and 5 seconds after the fix the places
 // found so far go to the augmented-reality overlay, each shown as a label
 // with a location marker in the direction its tweet was posted from. Places
-// found later join the overlay as they come.
+// found later join the overlay every 2 seconds.
 class TheArViewController : public ViewController, public ArOverlayDelegate
 {
     Q_OBJECT
 public:
     static constexpr int kHandOverDelayMs = 5000;
+    static constexpr int kFollowUpIntervalMs = 2000;
     static constexpr int kMiles = 2;
     static constexpr double kDistanceFilterMetres = 100;
     static constexpr double kMinimumScaleFactor = 0.5;
@@ -66,6 +67,7 @@ protected:
 
 private:
     void handOver();
+    void followUp();
 
     TimerSource &m_timers;
     std::unique_ptr<NearLocationSource> m_myLocationManager;
@@ -75,6 +77,7 @@ private:
     bool m_handedOver = false;
     QString m_geo1;
     std::unique_ptr<ScheduledTimer> m_timer;
+    std::unique_ptr<ScheduledTimer> m_followUp;
     SharedPictureCache m_profileImagesDic;
     std::shared_ptr<NearAuthors> m_authors;
     ArOverlay *m_vc = nullptr;

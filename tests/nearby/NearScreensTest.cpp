@@ -382,14 +382,13 @@ TEST_F(ArScreen, SlowFirstReplyStillFillsTheOverlayAndLaterPlacesJoinIt)
     clock.advance(5000);
     EXPECT_EQ(screen->vc(), nullptr);
     EXPECT_TRUE(screen->handedOver());
-    ASSERT_TRUE(
-        TestEnvironment::waitUntil([&] { return screen->vc() && screen->vc()->coordinateCount() == 2; }, 10000));
+    ASSERT_TRUE(pump([&] { return screen->vc() && screen->vc()->coordinateCount() == 2; }));
 
     // Someone new near the next fix: the overlay takes them in, once.
     addNeighbour("newcomer", "iPhone: 37.568500,126.979000");
     where->tell({37.5690, 126.9790});
-    ASSERT_TRUE(TestEnvironment::waitUntil(
-        [&] { return titles(*screen->vc()).count(QStringLiteral("newcomer")) == 1; }, 10000));
+    ASSERT_TRUE(pump([&] { return titles(*screen->vc()).count(QStringLiteral("newcomer")) == 1; }));
+    clock.advance(4000);
     TestEnvironment::processEventsFor(100);
     EXPECT_EQ(screen->vc()->coordinateCount(), 3);
     // The overlay is made once.

@@ -101,7 +101,8 @@ TEST(OperationQueue, HandOverEndsWhenTheContextGoesOrTheQueueShutsDown)
         // the work: the destructor does not hang.
         QObject context;
         auto queue = std::make_unique<OperationQueue>();
-        queue->addOperation([&] { answer = queue->runOnContextThreadAndWait(&context, [] {}); });
+        OperationQueue *running = queue.get();
+        queue->addOperation([&, running] { answer = running->runOnContextThreadAndWait(&context, [] {}); });
         std::this_thread::sleep_for(std::chrono::milliseconds(30));
         queue.reset();
         EXPECT_FALSE(answer);

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+
 #include <set>
 
 namespace {
@@ -202,6 +204,33 @@ TEST_F(AnalysisFixture, ThreeWorkersOnOnePictureMapPinEachAuthorOnce)
     }
     EXPECT_EQ(pinned, (std::multiset<QString>{"alice", "bob", "carol", "dave"}));
     EXPECT_EQ(pictures->count(), 4);
+}
+
+TEST_F(AnalysisFixture, ListsAreCopiedSafelyWhileTheWorkersBuild)
+{
+    // The window's thread copies the lists (as the hand-over and "As List"
+    // do) while three workers append to them on their own threads.
+    quickNear one(authors, clock), two(authors, clock), three(authors, clock);
+    for (quickNear *worker : {&one, &two, &three}) {
+        QVariantList reply;
+        for (int i = 0; i < 40; ++i)
+            reply.append(searchResult(QStringLiteral("reader%1").arg(i), QStringLiteral("iPhone: 37.5,127.0"),
+                QStringLiteral("http://127.0.0.1:9/none.png")));
+        reply.append(replyTail());
+        worker->searchResultsReceived(reply, "ID");
+    }
+    qsizetype seen = 0;
+    QElapsedTimer waited;
+    waited.start();
+    while (one.annos().size() + two.annos().size() + three.annos().size() < 40 && waited.elapsed() < 20000) {
+        for (quickNear *worker : {&one, &two, &three})
+            seen = std::max(seen, worker->annos().size() + worker->receivedSearch().size());
+    }
+    for (quickNear *worker : {&one, &two, &three})
+        worker->waitUntilIdle();
+    EXPECT_EQ(one.annos().size() + two.annos().size() + three.annos().size(), 40);
+    EXPECT_EQ(authors->seenCount(), 40);
+    EXPECT_GT(seen, 0);
 }
 
 TEST_F(AnalysisFixture, OverlayWorkerMakesOnePlacePerAuthorTitledWithIt)
