@@ -1,6 +1,10 @@
 #include "HelperHosts.h"
 
+#include "MapEndpoints.h"
+#include "PictureUploadEndpoints.h"
+#include "ShortenerEndpoints.h"
 #include "TileEndpoints.h"
+#include "VideoHostEndpoints.h"
 
 std::string HelperHosts::base(const std::string &role) const
 {
@@ -30,4 +34,8 @@ std::optional<SandboxResponse> HelperHosts::answer(const SandboxRequest &request
 void HelperHosts::installDefaultRoutes()
 {
     addRoute("tiles", &TileEndpoints::route);
+    PictureUploadEndpoints::install(*this);
+    VideoHostEndpoints::install(*this);
+    ShortenerEndpoints::install(*this);
+    MapEndpoints::install(*this);
 }

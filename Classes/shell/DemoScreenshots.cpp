@@ -4,8 +4,10 @@
 #include "ActivitySpinner.h"
 #include "AppWindow.h"
 #include "ArOverlay.h"
+#include "ComposeDemo.h"
 #include "CredentialStore.h"
 #include "HeadingSource.h"
+#include "HomeViewController.h"
 #include "MapAnnotation.h"
 #include "MapView.h"
 #include "NavigationController.h"
@@ -107,12 +109,30 @@ void DemoScreenshots::run()
             settle(tab == 0 ? 4000 : 2500);
             capture(names[tab]);
         }
+        writeAndPost(shell);
         captureNearBy(shell);
     } else {
         out() << "the account did not open; no timeline pictures" << Qt::endl;
         ++m_failures;
     }
     emit finished(m_failures == 0 ? 0 : 1);
+}
+
+void DemoScreenshots::writeAndPost(TwitterController *shell)
+{
+    shell->chooseTab(0);
+    ComposeDemo::Steps steps;
+    steps.capture = [this](const QString &name) { capture(name); };
+    steps.settle = [](int ms, const std::function<bool()> &done) { return settle(ms, done); };
+    const int failed = ComposeDemo::run(shell, shell->homeViewController()->receivedStatuses(), kDemoName, steps);
+    if (failed > 0) {
+        out() << failed << " writing steps did not finish" << Qt::endl;
+        m_failures += failed;
+    }
+    // The new entries on Home, the picture's address among them.
+    shell->refreshCurrentTab();
+    settle(4000);
+    capture(QStringLiteral("33-home-posted"));
 }
 
 void DemoScreenshots::signIn()

@@ -5,6 +5,7 @@
 
 class QuillpostAppDelegate;
 class ViewController;
+class TwitterController;
 
 // Renders the main screens into PNG files, for machines without a display
 // (./run demo prints the folder): adds the demo account, signs it in through
@@ -28,6 +29,8 @@ private:
     void signIn();
     // The near-by map, its list and the augmented-reality view, opened from `from`.
     void captureNearBy(ViewController *from);
+    // Posts a tweet with a picture and a map link, a reply and a message.
+    void writeAndPost(TwitterController *shell);
 
     QuillpostAppDelegate &m_delegate;
     QString m_directory;
