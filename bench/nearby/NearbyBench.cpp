@@ -107,12 +107,12 @@ void BM_PanWith500Pins(benchmark::State &state)
     // Tiles of the area panned over, fetched before timing.
     for (int warm = 0; warm < 2; ++warm) {
         map.render(&frame);
-        waitFor([&] { return map.tileLoader().requestsRunning() == 0 && map.tileLoader().requestsQueued() == 0; },
-            10000);
+        waitFor(
+            [&] { return map.tileLoader().requestsRunning() == 0 && map.tileLoader().requestsQueued() == 0; }, 10000);
         map.panBy(QPointF(-300, 0));
         map.render(&frame);
-        waitFor([&] { return map.tileLoader().requestsRunning() == 0 && map.tileLoader().requestsQueued() == 0; },
-            10000);
+        waitFor(
+            [&] { return map.tileLoader().requestsRunning() == 0 && map.tileLoader().requestsQueued() == 0; }, 10000);
         map.panBy(QPointF(300, 0));
     }
     int step = 0;
