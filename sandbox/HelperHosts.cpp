@@ -5,6 +5,7 @@
 #include "PictureUploadEndpoints.h"
 #include "ProfilePictureEndpoints.h"
 #include "ShortenerEndpoints.h"
+#include "TileEndpoints.h"
 #include "VideoHostEndpoints.h"
 #include "WebPageEndpoints.h"
 
@@ -37,6 +38,7 @@ void HelperHosts::installDefaultRoutes()
 {
     PictureHostEndpoints::install(*this);
     WebPageEndpoints::install(*this);
+    addRoute("tiles", &TileEndpoints::route);
     PictureUploadEndpoints::install(*this);
     VideoHostEndpoints::install(*this);
     ShortenerEndpoints::install(*this);

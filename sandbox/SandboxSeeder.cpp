@@ -1,5 +1,6 @@
 #include "SandboxSeeder.h"
 
+#include "NearbySeeder.h"
 #include "PasswordHasher.h"
 #include "ProfilePictureMaker.h"
 #include "SandboxStore.h"
@@ -357,6 +358,8 @@ void SandboxSeeder::seed(SandboxStore &store, Kind kind, std::int64_t anchor)
     store.begin();
     try {
         build(store, world, anchor);
+        if (kind == Kind::Default)
+            NearbySeeder::seed(store, anchor);
     } catch (...) {
         store.commit();
         throw;

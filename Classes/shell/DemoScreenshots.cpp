@@ -2,15 +2,21 @@
 
 #include "AccountViewController.h"
 #include "ActionSheet.h"
+#include "ActivitySpinner.h"
 #include "AppWindow.h"
+#include "ArOverlay.h"
 #include "BarButtonItem.h"
 #include "ComposeDemo.h"
 #include "CredentialStore.h"
 #include "DetailViewController.h"
+#include "HeadingSource.h"
 #include "HomeViewController.h"
+#include "MapAnnotation.h"
+#include "MapView.h"
 #include "MoreViewController.h"
 #include "MyListViewController.h"
 #include "NavigationController.h"
+#include "NearViewController.h"
 #include "OAuthSignInController.h"
 #include "PictureViewController.h"
 #include "QuillpostAppDelegate.h"
@@ -18,6 +24,7 @@
 #include "ScreenRouter.h"
 #include "TableView.h"
 #include "TableViewCell.h"
+#include "TheArViewController.h"
 #include "TweetPageView.h"
 #include "TwitterController.h"
 #include "UserViewController.h"
@@ -117,6 +124,7 @@ void DemoScreenshots::run()
         captureTweetScreens();
         writeAndPost(shell);
         picturePeople();
+        captureNearBy(shell);
     } else {
         out() << "the account did not open; no timeline pictures" << Qt::endl;
         ++m_failures;
@@ -150,14 +158,14 @@ void DemoScreenshots::captureTweetScreens()
         return;
     }
     settle(10000, [page] { return page->webView() && page->webView()->pendingThumbnails() == 0; });
-    capture(QStringLiteral("09-tweet-page"));
+    capture(QStringLiteral("10-tweet-page"));
 
     static const QRegularExpression address(QStringLiteral(R"(https?://\S+)"));
     const QString pictureLink = address.match(list[row].toMap().value(QStringLiteral("text")).toString()).captured();
     page->routeLink(pictureLink);
     if (auto *viewer = qobject_cast<PictureViewController *>(navigation->topViewController())) {
         settle(15000, [viewer] { return !viewer->isLoading(); });
-        capture(QStringLiteral("10-picture"));
+        capture(QStringLiteral("11-picture"));
         navigation->popViewControllerAnimated(false);
     } else {
         out() << "the picture viewer did not open for " << pictureLink << Qt::endl;
@@ -173,7 +181,7 @@ void DemoScreenshots::captureTweetScreens()
     page->routeLink(webLink);
     if (auto *browser = qobject_cast<WebViewController *>(navigation->topViewController())) {
         settle(90000, [browser] { return !browser->isLoading() && browser->title() != WebViewController::tr("Web"); });
-        capture(QStringLiteral("11-browser"));
+        capture(QStringLiteral("12-browser"));
         navigation->popViewControllerAnimated(false);
     } else {
         out() << "the browser did not open for " << webLink << Qt::endl;
@@ -263,11 +271,11 @@ void DemoScreenshots::picturePeople()
         QVariantMap{{QStringLiteral("screen_name"), QStringLiteral("bob")}}, SharedPictureCache());
     if (auto *profile = qobject_cast<UserViewController *>(navigation->topViewController())) {
         settle(8000, lookedUp(profile));
-        capture(QStringLiteral("09-profile-bob"));
+        capture(QStringLiteral("20-profile-bob"));
         // The panel with bob's lists to subscribe to.
         profile->showHisList();
         settle(8000, [profile] { return !profile->receivedStatuses().isEmpty(); });
-        capture(QStringLiteral("10-profile-bob-lists"));
+        capture(QStringLiteral("21-profile-bob-lists"));
         profile->cancelList();
     }
     backToShell();
@@ -275,14 +283,14 @@ void DemoScreenshots::picturePeople()
     ScreenRouter::open(router.myProfile, QStringLiteral("my profile"), more);
     if (auto *profile = qobject_cast<UserViewController *>(navigation->topViewController())) {
         settle(8000, lookedUp(profile));
-        capture(QStringLiteral("11-my-profile"));
+        capture(QStringLiteral("22-my-profile"));
         if (profile->editButton()) {
             profile->editButton()->trigger();
-            capture(QStringLiteral("12-my-profile-edit-sheet"));
+            capture(QStringLiteral("23-my-profile-edit-sheet"));
             // "Description", the fourth field.
             if (ActionSheet *sheet = profile->editProfileSheet())
                 sheet->dismissWithClickedButtonIndex(4);
-            capture(QStringLiteral("13-my-profile-edit-description"));
+            capture(QStringLiteral("24-my-profile-edit-description"));
             if (ViewController *editor = profile->modalViewController())
                 editor->dismissModalViewControllerAnimated(false);
         }
@@ -292,13 +300,97 @@ void DemoScreenshots::picturePeople()
     ScreenRouter::open(router.myLists, QStringLiteral("my lists"), more);
     if (auto *lists = qobject_cast<MyListViewController *>(navigation->topViewController())) {
         settle(8000, [lists] { return lists->listLoaded() && lists->receivedStatuses2().has_value(); });
-        capture(QStringLiteral("14-my-lists"));
+        capture(QStringLiteral("25-my-lists"));
         // A list's tweets, once the list screen is there to show them.
         if (router.listTimeline && lists->receivedStatuses() && !lists->receivedStatuses()->isEmpty()) {
             lists->didSelectRowAtIndexPath(lists->tableView(), MyListViewController::rowOfList(0, 0));
             settle(4000);
-            capture(QStringLiteral("15-list-tweets"));
+            capture(QStringLiteral("26-list-tweets"));
         }
     }
     backToShell();
+}
+
+void DemoScreenshots::captureNearBy(ViewController *from)
+{
+    NavigationController *navigation = from->navigationController();
+    ScreenRouter::open(ScreenRouter::shared().nearBy, QStringLiteral("Near By"), from);
+    auto *nearBy = qobject_cast<NearViewController *>(navigation->topViewController());
+    if (!nearBy) {
+        out() << "the near-by map did not open" << Qt::endl;
+        ++m_failures;
+        return;
+    }
+    // Pins come in batches every 2 seconds once the searches have answered;
+    // then the tiles and the pins' fading in.
+    const bool pinned = settle(30000, [nearBy] {
+        MapView *map = nearBy->myMapView();
+        return map && map->annotationCount() >= 10 && map->tileLoader().requestsRunning() == 0
+            && map->tileLoader().requestsQueued() == 0;
+    });
+    out() << "near-by pins: " << (nearBy->myMapView() ? nearBy->myMapView()->annotationCount() : 0) << Qt::endl;
+    if (!pinned)
+        ++m_failures;
+    // The spinner fades away 5 seconds after the first pins.
+    settle(8000, [nearBy] { return !nearBy->indicator() || !nearBy->indicator()->isVisible(); });
+    capture(QStringLiteral("40-near-by"));
+
+    // A callout: the pin nearest the middle of the map.
+    MapView *map = nearBy->myMapView();
+    const QPointF middle(map->width() / 2.0, map->height() / 2.0);
+    std::shared_ptr<MapAnnotation> nearest;
+    double best = 1e300;
+    for (const auto &annotation : map->annotations()) {
+        const QPointF at = map->convertCoordinateToPoint(annotation->coordinate()) - middle;
+        const double distance = at.x() * at.x() + at.y() * at.y();
+        if (distance < best && !annotation->title().isEmpty()) {
+            best = distance;
+            nearest = annotation;
+        }
+    }
+    if (nearest) {
+        map->selectAnnotation(nearest.get());
+        capture(QStringLiteral("41-near-by-callout"));
+        map->deselectAnnotation();
+    }
+
+    nearBy->showNearListView();
+    settle(1500);
+    capture(QStringLiteral("42-near-by-list"));
+    navigation->popViewControllerAnimated(false);
+    navigation->popViewControllerAnimated(false);
+    settle(300);
+
+    ScreenRouter::open(ScreenRouter::shared().nearByAugmented, QStringLiteral("Near By (AR Mode)"), from);
+    auto *augmented = qobject_cast<TheArViewController *>(navigation->topViewController());
+    if (!augmented) {
+        out() << "the augmented-reality view did not open" << Qt::endl;
+        ++m_failures;
+        return;
+    }
+    const bool placed
+        = settle(30000, [augmented] { return augmented->vc() && augmented->vc()->coordinateCount() >= 3; });
+    if (!placed) {
+        out() << "the augmented-reality view got no places" << Qt::endl;
+        ++m_failures;
+        return;
+    }
+    // Face the way with the most places in sight, as a person turning round would.
+    ArOverlay *overlay = augmented->vc();
+    int bestHeading = 0;
+    int mostInView = -1;
+    for (int heading = 0; heading < 360; heading += 5) {
+        overlay->headingSource().setHeading(heading);
+        int inView = 0;
+        for (const auto &place : overlay->coordinates())
+            inView += overlay->placementOf(place.get()).inView ? 1 : 0;
+        if (inView > mostInView) {
+            mostInView = inView;
+            bestHeading = heading;
+        }
+    }
+    overlay->headingSource().setHeading(bestHeading);
+    settle(500);
+    capture(QStringLiteral("43-near-by-ar"));
+    navigation->popViewControllerAnimated(false);
 }

@@ -5,6 +5,7 @@
 
 class OAuthSignInController;
 class QuillpostAppDelegate;
+class ViewController;
 class TwitterController;
 
 // Renders the main screens into PNG files, for machines without a display
@@ -32,6 +33,8 @@ private:
     // A tweet page with a picture and a reply line, its picture, and a web
     // page it links to.
     void captureTweetScreens();
+    // The near-by map, its list and the augmented-reality view, opened from `from`.
+    void captureNearBy(ViewController *from);
     // Posts a tweet with a picture and a map link, a reply and a message.
     void writeAndPost(TwitterController *shell);
     // Chooses the demo account's row and waits for the sign-in page.

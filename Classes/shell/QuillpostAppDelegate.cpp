@@ -6,6 +6,7 @@
 #include "AppWindow.h"
 #include "ComposeOpeners.h"
 #include "NavigationController.h"
+#include "NearbyScreens.h"
 #include "PeopleScreens.h"
 #include "Reachability.h"
 #include "RootViewController.h"
@@ -25,6 +26,7 @@ QuillpostAppDelegate::QuillpostAppDelegate(QObject *parent)
     , m_window(std::make_unique<AppWindow>())
 {
     TweetScreens::registerOpeners(ScreenRouter::shared());
+    NearbyScreens::registerOpeners();
     ComposeOpeners::install();
     PeopleScreens::registerOpeners();
     // The window owns every screen through the widget tree.

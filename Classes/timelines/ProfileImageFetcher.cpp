@@ -63,16 +63,7 @@ QImage ProfileImageFetcher::download(const QUrl &url, quint64 generation)
 {
     // A manager of this worker's own: managers belong to one thread.
     QNetworkAccessManager network;
-    QNetworkRequest request(url);
-    request.setTransferTimeout(kTimeoutMs);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    const QString caFile = AppConfig::current().caFile;
-    if (url.scheme() == QLatin1String("https") && !caFile.isEmpty()) {
-        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-        tls.addCaCertificates(QSslCertificate::fromPath(caFile));
-        request.setSslConfiguration(tls);
-    }
-    std::unique_ptr<QNetworkReply> reply(network.get(request));
+    std::unique_ptr<QNetworkReply> reply(network.get(pictureRequest(url)));
     QEventLoop loop;
     QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
     {
@@ -92,6 +83,20 @@ QImage ProfileImageFetcher::download(const QUrl &url, quint64 generation)
     QImage picture;
     picture.loadFromData(reply->readAll());
     return picture;
+}
+
+QNetworkRequest ProfileImageFetcher::pictureRequest(const QUrl &url)
+{
+    QNetworkRequest request(url);
+    request.setTransferTimeout(kTimeoutMs);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    const QString caFile = AppConfig::current().caFile;
+    if (url.scheme() == QLatin1String("https") && !caFile.isEmpty()) {
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        tls.addCaCertificates(QSslCertificate::fromPath(caFile));
+        request.setSslConfiguration(tls);
+    }
+    return request;
 }
 
 QImage ProfileImageFetcher::clipCorners(const QImage &picture, int radius)

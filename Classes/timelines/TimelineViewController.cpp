@@ -593,16 +593,7 @@ TableViewCell *TimelineViewController::cellForRowAtIndexPath(TableView *tableVie
     }
     const QVariantMap entry = shownList().value(indexPath.row).toMap();
 
-    SettingsStore &settings = SettingsStore::standard();
-    const QString fontSize = settings.stringForKey(kFontSizeKey);
-    if (!settings.contains(kFontSizeKey)) {
-        settings.setObject(QStringLiteral("Small"), kFontSizeKey);
-        settings.synchronize();
-    } else if (fontSize == QLatin1String("Medium") || fontSize == QLatin1String("Large")) {
-        QFont font = QGuiApplication::font();
-        font.setPixelSize(fontSize == QLatin1String("Medium") ? 16 : 20);
-        cell->setTextFont(font);
-    }
+    applyFontSizeSetting(cell);
     cell->setCellTweet(RecordValue::text(entry.value(QStringLiteral("text"))));
 
     const QString name = rowName(entry);
@@ -820,6 +811,20 @@ void TimelineViewController::hideActivity()
     if (m_showingActivity || NetworkActivityIndicator::shared().isVisible())
         NetworkActivityIndicator::shared().setVisible(false);
     m_showingActivity = false;
+}
+
+void TimelineViewController::applyFontSizeSetting(TimelineCell *cell)
+{
+    SettingsStore &settings = SettingsStore::standard();
+    const QString fontSize = settings.stringForKey(kFontSizeKey);
+    if (!settings.contains(kFontSizeKey)) {
+        settings.setObject(QStringLiteral("Small"), kFontSizeKey);
+        settings.synchronize();
+    } else if (fontSize == QLatin1String("Medium") || fontSize == QLatin1String("Large")) {
+        QFont font = QGuiApplication::font();
+        font.setPixelSize(fontSize == QLatin1String("Medium") ? 16 : 20);
+        cell->setTextFont(font);
+    }
 }
 
 QString TimelineViewController::timeText(const QVariant &createdAt)

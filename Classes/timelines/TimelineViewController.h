@@ -131,6 +131,10 @@ public:
     static qint64 entryId(const QVariant &entry);
     // Pages merged by id: newest first, each id once (the newer copy wins).
     static QVariantList mergeById(const QVariantList &list, const QVariantList &page);
+    // The text font of a row by the "fontSize" setting: "Medium" and
+    // "Large" set the system font at 16 and 20; "Small" or another value
+    // leaves the row's font; a missing setting is stored as "Small".
+    static void applyFontSizeSetting(TimelineCell *cell);
     // A picture drawn into a 48 x 48 bitmap, keeping its alpha arrangement
     // (or none when it has no alpha).
     static QImage makeSmallImage(const QImage &picture);

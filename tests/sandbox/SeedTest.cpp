@@ -1,6 +1,7 @@
 // The default world: its size, its ids above 2^32, its demo account, its
 // cursor-sized following, and that it comes out the same every time.
 
+#include "NearbySeeder.h"
 #include "PasswordHasher.h"
 #include "SandboxFixture.h"
 #include "SandboxTestClient.h"
@@ -26,7 +27,8 @@ TEST(DefaultSeed, ABelievableWorld)
     SandboxStore &store = sandbox.store();
 
     const auto all = store.recentStatuses(10000);
-    EXPECT_EQ(all.size(), 607u); // 600 generated, 7 newest linking the helper hosts
+    // 600 generated, 7 newest linking the helper hosts, and the people near by.
+    EXPECT_EQ(all.size(), 607u + std::size_t(NearbySeeder::statusCount()));
     int replies = 0, located = 0, tagged = 0, linked = 0;
     for (const auto &s : all) {
         EXPECT_GT(s.id, std::int64_t(1) << 32);
