@@ -36,6 +36,9 @@ SandboxFixture::SandboxFixture(const Options &options)
     o.faults = true;
     o.quiet = options.quiet;
     o.anchor = options.anchor;
+    // A test's client keeps its connections open until it ends; waiting out
+    // their keep-alive would hold every test's end for seconds.
+    o.keepAliveSeconds = 0;
     m_server->start(o, &m_error);
 }
 

@@ -37,6 +37,11 @@ public:
         std::string consumerKey = "quillpost-sandbox-key";
         std::string consumerSecret = "quillpost-sandbox-secret";
         std::int64_t anchor = 0; // seed dates end here; 0: now
+        // How long an idle kept-alive connection stays open, in seconds.
+        // stop() waits for it: the server's threads end only when their
+        // connections do. 0 keeps a connection only for requests that
+        // follow at once.
+        int keepAliveSeconds = 5;
     };
 
     SandboxServer();
