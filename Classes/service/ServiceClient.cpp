@@ -115,6 +115,22 @@ QString jsonPath(const QString &format)
     return format.arg(QStringLiteral("json"));
 }
 
+QPointer<QNetworkAccessManager> &sharedNetwork()
+{
+    static QPointer<QNetworkAccessManager> shared;
+    return shared;
+}
+
+// The manager's connection thread closes its sockets as it ends, and the TLS
+// layer then looks for the application object: ended as a child of the
+// application, the manager goes after that object has, and every exit
+// printed a failed connect. A post routine ends it while the object is
+// still there.
+void deleteSharedNetwork()
+{
+    delete sharedNetwork().data();
+}
+
 } // namespace
 
 ServiceClient::ServiceClient(ServiceClientDelegate *delegate, QObject *parent)
@@ -138,9 +154,11 @@ ServiceClient::~ServiceClient()
 
 QNetworkAccessManager *ServiceClient::network()
 {
-    static QPointer<QNetworkAccessManager> shared;
-    if (!shared)
+    QPointer<QNetworkAccessManager> &shared = sharedNetwork();
+    if (!shared) {
         shared = new QNetworkAccessManager(QCoreApplication::instance());
+        qAddPostRoutine(deleteSharedNetwork);
+    }
     return shared;
 }
 
