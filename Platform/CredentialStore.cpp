@@ -114,6 +114,8 @@ QString CredentialStore::password(const QString &screenName)
 
 bool CredentialStore::setPassword(const QString &screenName, const QString &password)
 {
+    if (password.isEmpty())
+        return true;
     return writeSecret(passwordKey(screenName), password);
 }
 
