@@ -26,11 +26,10 @@ std::unique_ptr<CredentialStore> &sharedStore()
     return store;
 }
 
-std::unique_ptr<CredentialBackend> fileBackend()
+CredentialStore::NoticeHandler &noticeHandler()
 {
-    return std::make_unique<EncryptedFileCredentialBackend>(
-        AppPaths::documentsDirectory() + QStringLiteral("/credentials.enc"),
-        AppPaths::configDirectory() + QStringLiteral("/keys/credentials.key"));
+    static CredentialStore::NoticeHandler handler;
+    return handler;
 }
 
 } // namespace
@@ -42,6 +41,31 @@ CredentialStore::CredentialStore(std::unique_ptr<CredentialBackend> backend, Set
 }
 
 CredentialStore::~CredentialStore() = default;
+
+QString CredentialStore::encryptedFilePath()
+{
+    return AppPaths::documentsDirectory() + QStringLiteral("/credentials.enc");
+}
+
+QString CredentialStore::encryptedFileKeyPath()
+{
+    return AppPaths::configDirectory() + QStringLiteral("/keys/credentials.key");
+}
+
+void CredentialStore::setNoticeHandler(NoticeHandler handler)
+{
+    noticeHandler() = std::move(handler);
+}
+
+void CredentialStore::passOnNotice()
+{
+    const QString notice = m_backend->takeNotice();
+    if (notice.isEmpty())
+        return;
+    qCWarning(lcPlatform).noquote() << "credential store:" << notice;
+    if (const NoticeHandler &handler = noticeHandler())
+        handler(notice);
+}
 
 CredentialStore &CredentialStore::shared()
 {
@@ -55,7 +79,9 @@ CredentialStore &CredentialStore::shared()
         store = std::make_unique<CredentialStore>(
             std::make_unique<KeychainCredentialBackend>(), &SettingsStore::standard());
     } else {
-        store = std::make_unique<CredentialStore>(fileBackend(), &SettingsStore::standard());
+        store = std::make_unique<CredentialStore>(
+            std::make_unique<EncryptedFileCredentialBackend>(encryptedFilePath(), encryptedFileKeyPath()),
+            &SettingsStore::standard());
         store->setUsesFallback(true);
         if (forced.isEmpty())
             qCInfo(lcPlatform).noquote() << QObject::tr(
@@ -78,7 +104,9 @@ QString CredentialStore::readSecret(const QString &key)
 {
     QString value;
     QString error;
-    if (m_backend->read(key, &value, &error) == CredentialBackend::Result::Failed && !error.isEmpty()) {
+    const auto result = m_backend->read(key, &value, &error);
+    passOnNotice();
+    if (result == CredentialBackend::Result::Failed && !error.isEmpty()) {
         m_lastError = error;
         qCWarning(lcPlatform).noquote() << "credential store:" << error;
     }
@@ -89,6 +117,7 @@ bool CredentialStore::writeSecret(const QString &key, const QString &value)
 {
     QString error;
     const auto result = value.isEmpty() ? m_backend->remove(key, &error) : m_backend->write(key, value, &error);
+    passOnNotice();
     if (result == CredentialBackend::Result::Failed) {
         m_lastError
             = error.isEmpty() ? QObject::tr("The %1 refused to store the secret.").arg(m_backend->name()) : error;

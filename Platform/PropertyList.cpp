@@ -1,10 +1,9 @@
 #include "PropertyList.h"
 
+#include "AtomicFile.h"
+
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 
 #include <plist/plist.h>
 
@@ -209,15 +208,7 @@ bool writeFile(const QString &path, const QVariant &value)
     const QByteArray xml = toXml(value);
     if (xml.isEmpty())
         return false;
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(xml) != xml.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return AtomicFile::write(path, xml);
 }
 
 } // namespace PropertyList
