@@ -10,6 +10,7 @@
 #include "NavigationItem.h"
 #include "SettingsStore.h"
 #include "TabBarItem.h"
+#include "TabIcons.h"
 
 #include <QKeySequence>
 #include <QShortcut>
@@ -35,14 +36,18 @@ TwitterController::TwitterController(QWidget *parent)
     , m_refreshButton(new BarButtonItem(BarButtonItem::SystemItem::Refresh, this))
 {
     const QStringList titles{tr("Home"), tr("Mentions"), tr("Messages"), tr("Favorites")};
+    const TabIcons::Tab icons[]
+        = {TabIcons::Tab::Home, TabIcons::Tab::Mentions, TabIcons::Tab::Messages, TabIcons::Tab::Favorites};
     const QList<TimelineViewController *> tabs = timelines();
     QList<ViewController *> controllers;
     for (int i = 0; i < tabs.size(); ++i) {
         tabs[i]->setTwitterController(this);
         tabs[i]->setTitle(titles[i]);
+        tabs[i]->tabBarItem()->setIcon(TabIcons::icon(icons[i]));
         controllers.append(tabs[i]);
     }
     m_moreViewController->setTitle(tr("More"));
+    m_moreViewController->tabBarItem()->setIcon(TabIcons::icon(TabIcons::Tab::More));
     controllers.append(m_moreViewController);
     setViewControllers(controllers);
 
