@@ -252,6 +252,30 @@ TEST_F(LaunchTest, ChoosingAnAccountWithATokenResetsAndStartsAllFourTimelines)
     EXPECT_TRUE(shell()->favoriteViewController()->loaded());
 }
 
+TEST_F(LaunchTest, SecretsThatCannotBeReadAreSetAsideAndTheUserIsToldOnce)
+{
+    writeAccounts({QStringLiteral("alice")});
+    ASSERT_TRUE(CredentialStore::shared().setTokenData(QStringLiteral("alice"), QStringLiteral("oauth_token=old")));
+    // The config folder was reset; the data folder, with the secrets, was kept.
+    ASSERT_TRUE(QFile::remove(CredentialStore::encryptedFileKeyPath()));
+    CredentialStore::resetShared();
+    launch();
+
+    EXPECT_TRUE(root()->cachedTwitterOAuthDataForUsername(QString()).isEmpty());
+    ASSERT_TRUE(TestEnvironment::waitUntil([] { return !AlertView::visibleAlerts().isEmpty(); }, 2000));
+    const auto alerts = AlertView::visibleAlerts();
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_EQ(alerts.first().title, QStringLiteral("Passwords Must Be Entered Again"));
+    EXPECT_TRUE(QFile::exists(CredentialStore::encryptedFilePath() + QStringLiteral(".unreadable")));
+
+    // Signing in again stores the new token, for good.
+    root()->storeCachedTwitterOAuthData(QStringLiteral("oauth_token=new"), QString());
+    CredentialStore::resetShared();
+    EXPECT_EQ(root()->cachedTwitterOAuthDataForUsername(QString()), QStringLiteral("oauth_token=new"));
+    TestEnvironment::processEventsFor(20);
+    EXPECT_EQ(AlertView::visibleAlerts().size(), 1);
+}
+
 TEST_F(LaunchTest, DeletingTheOnlyEntryLeavesAnEmptyArrayAndKeepsItsSecrets)
 {
     writeAccounts({QStringLiteral("alice")});
