@@ -129,11 +129,11 @@ bool CredentialStore::writeSecret(const QString &key, const QString &value)
 
 QString CredentialStore::password(const QString &screenName)
 {
-    const QString stored = readSecret(passwordKey(screenName));
+    QString stored = readSecret(passwordKey(screenName));
     if (!stored.isEmpty() || !m_legacy)
         return stored;
     // Older versions kept the open account's password in the settings.
-    const QString legacy = m_legacy->stringForKey(QStringLiteral("password"));
+    QString legacy = m_legacy->stringForKey(QStringLiteral("password"));
     if (legacy.isEmpty() || m_legacy->stringForKey(QStringLiteral("id")) != screenName)
         return stored;
     if (writeSecret(passwordKey(screenName), legacy))
@@ -150,12 +150,12 @@ bool CredentialStore::setPassword(const QString &screenName, const QString &pass
 
 QString CredentialStore::tokenData(const QString &screenName)
 {
-    const QString stored = readSecret(tokenKey(screenName));
+    QString stored = readSecret(tokenKey(screenName));
     if (!stored.isEmpty() || !m_legacy || screenName.isEmpty())
         return stored;
     // Older versions kept token data in the settings under the screen name.
     // Only token data is taken: a screen name may equal another setting's key.
-    const QString legacy = m_legacy->stringForKey(screenName);
+    QString legacy = m_legacy->stringForKey(screenName);
     if (!legacy.contains(QLatin1String("oauth_token")))
         return stored;
     if (writeSecret(tokenKey(screenName), legacy))

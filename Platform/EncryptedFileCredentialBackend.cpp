@@ -86,9 +86,9 @@ bool decrypt(const QByteArray &key, const QByteArray &file, QByteArray *plain)
 
 } // namespace
 
-EncryptedFileCredentialBackend::EncryptedFileCredentialBackend(const QString &dataPath, const QString &keyPath)
-    : m_dataPath(dataPath)
-    , m_keyPath(keyPath)
+EncryptedFileCredentialBackend::EncryptedFileCredentialBackend(QString dataPath, QString keyPath)
+    : m_dataPath(std::move(dataPath))
+    , m_keyPath(std::move(keyPath))
 {
 }
 

@@ -17,7 +17,7 @@
 class EncryptedFileCredentialBackend : public CredentialBackend
 {
 public:
-    EncryptedFileCredentialBackend(const QString &dataPath, const QString &keyPath);
+    EncryptedFileCredentialBackend(QString dataPath, QString keyPath);
 
     static QString unreadableCopyPath(const QString &path);
 

@@ -44,7 +44,7 @@ struct DateFields
     qint64 seconds() const
     {
         const qint64 days = daysFromCivil(year, unsigned(month + 1)) + day - 1;
-        return days * 86400 + hour * 3600 + minute * 60 + second;
+        return days * 86400 + qint64(hour) * 3600 + qint64(minute) * 60 + second;
     }
 };
 
@@ -140,7 +140,7 @@ private:
     int name(const char *const *names, int count)
     {
         for (int i = 0; i < count; ++i) {
-            const qsizetype fullLength = qsizetype(qstrlen(names[i]));
+            const auto fullLength = qsizetype(qstrlen(names[i]));
             if (matchesAt(m_pos, names[i], fullLength)) {
                 m_pos += fullLength;
                 return i;

@@ -14,6 +14,8 @@
 #include <QSslCertificate>
 #include <QSslConfiguration>
 
+#include <algorithm>
+
 // Counts how deep the client is inside its own reply handling, so that a
 // client destroyed by its owner from a callback defers freeing the
 // connection whose signal is still being delivered.
@@ -70,12 +72,10 @@ bool isPathSegment(const QString &value)
 {
     if (value.isEmpty() || value == QLatin1String(".") || value == QLatin1String(".."))
         return false;
-    for (const QChar c : value) {
-        if (c == QLatin1Char('/') || c == QLatin1Char('?') || c == QLatin1Char('#') || c == QLatin1Char('%')
-            || c == QLatin1Char('\\'))
-            return false;
-    }
-    return true;
+    return std::none_of(value.cbegin(), value.cend(), [](QChar c) {
+        return c == QLatin1Char('/') || c == QLatin1Char('?') || c == QLatin1Char('#') || c == QLatin1Char('%')
+            || c == QLatin1Char('\\');
+    });
 }
 
 // Texts are cut to their first 140 characters, without splitting a

@@ -44,7 +44,7 @@ public:
 
     // Writes the entries without their passwords, atomically. False (file
     // untouched) when they cannot be serialised.
-    bool save(const QVariantList &entries);
+    static bool save(const QVariantList &entries);
 
     // The add-entry step: appends {"id", "password"} to the list on disk and
     // returns the new list. The password goes to the credential store;

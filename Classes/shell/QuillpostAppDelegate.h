@@ -38,7 +38,7 @@ public:
 
     void applicationDidFinishLaunching();
     // Stores the host of a URL of the application's scheme under "url".
-    bool handleOpenURL(const QUrl &url);
+    static bool handleOpenURL(const QUrl &url);
     void applicationWillTerminate();
 
     // Every file the application replaces whole (the account list, the

@@ -80,7 +80,7 @@ int TwitterController::refreshPeriodSeconds(const QVariant &autoref)
     // pause: keep the default period instead.
     if (!ok || !std::isfinite(minutes) || minutes <= 0)
         return kDefaultPeriodSeconds;
-    return int(std::min(minutes * 60.0, double(std::numeric_limits<int>::max() / 1000)));
+    return int(std::min(minutes * 60.0, double(std::numeric_limits<int>::max()) / 1000.0));
 }
 
 void TwitterController::viewDidLoad()
@@ -180,7 +180,7 @@ void TwitterController::saveNow()
 void TwitterController::installShortcuts()
 {
     // Window-wide while the shell is on screen and nothing covers it.
-    auto add = [this](const QKeySequence &keys, std::function<void()> action) {
+    auto add = [this](const QKeySequence &keys, const std::function<void()> &action) {
         auto *shortcut = new QShortcut(keys, this);
         shortcut->setContext(Qt::WindowShortcut);
         connect(shortcut, &QShortcut::activated, this, [this, action] {

@@ -43,7 +43,7 @@ int main(int argc, char **argv)
 
     const auto write = [&kind](const QString &value) {
         if (kind == QLatin1String("accounts"))
-            return AccountList(CredentialStore::shared()).save({QVariantMap{{QStringLiteral("id"), value}}});
+            return AccountList::save({QVariantMap{{QStringLiteral("id"), value}}});
         if (kind == QLatin1String("settings")) {
             SettingsStore::standard().setObject(value, QStringLiteral("id"));
             return true;
