@@ -49,6 +49,36 @@ SandboxRequest convert(
     return r;
 }
 
+// Reads a POST body: a multipart form into its parts, anything else into
+// the body. With a pace, reading waits so that it takes about one second
+// for each `pace` bytes.
+bool readForm(const httplib::Request &req, const httplib::ContentReader &reader, int pace, SandboxRequest &request)
+{
+    auto wait = [pace](std::size_t bytes) {
+        if (pace > 0)
+            std::this_thread::sleep_for(std::chrono::microseconds(bytes * 1000000 / static_cast<std::size_t>(pace)));
+    };
+    if (!req.is_multipart_form_data()) {
+        return reader([&](const char *data, std::size_t length) {
+            request.body.append(data, length);
+            wait(length);
+            return true;
+        });
+    }
+    return reader(
+        [&](const httplib::MultipartFormData &part) {
+            request.parts.push_back(FormPart{part.name, part.filename, part.content_type, {}});
+            return true;
+        },
+        [&](const char *data, std::size_t length) {
+            if (request.parts.empty())
+                return false;
+            request.parts.back().content.append(data, length);
+            wait(length);
+            return true;
+        });
+}
+
 void apply(const SandboxResponse &from, httplib::Response &to)
 {
     to.status = from.status;
@@ -152,8 +182,10 @@ bool SandboxServer::start(const Options &options, std::string *error)
     m_searchPort = m_listeners[1].port;
 
     m_verifier = std::make_unique<OAuthVerifier>(m_store);
+    m_verifier->setMergesParametersByName(options.flavour == ServiceFlavour::GnuSocial);
     const std::string plain = "http://127.0.0.1:" + std::to_string(m_searchPort);
-    m_router = std::make_unique<SandboxRouter>(m_store, *m_verifier, SandboxRouter::Settings{plain, plain + "/"});
+    m_router = std::make_unique<SandboxRouter>(
+        m_store, *m_verifier, SandboxRouter::Settings{plain, plain + "/", options.flavour});
     if (options.faults)
         m_router->setFaultControl(&m_faults);
     for (const auto &[role, base] : helperBases())
@@ -180,8 +212,10 @@ bool SandboxServer::start(const Options &options, std::string *error)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     m_running = true;
     if (!options.quiet)
-        qCInfo(lcSandbox, "api %s://127.0.0.1:%d, search http://127.0.0.1:%d, helper hosts from port %d, data %s",
-            options.tls ? "https" : "http", m_apiPort, m_searchPort, m_listeners[2].port, options.dataDir.c_str());
+        qCInfo(lcSandbox,
+            "api %s://127.0.0.1:%d, search http://127.0.0.1:%d, helper hosts from port %d, data %s, as %s",
+            options.tls ? "https" : "http", m_apiPort, m_searchPort, m_listeners[2].port, options.dataDir.c_str(),
+            serviceFlavourName(options.flavour));
     return true;
 }
 
@@ -210,7 +244,8 @@ void SandboxServer::install(Listener &listener)
     const SandboxRequest::Port port = listener.kind;
     const std::string scheme = listener.scheme;
     const std::string role = listener.role;
-    server.set_payload_max_length(1024 * 1024);
+    // Helper hosts take pictures and videos.
+    server.set_payload_max_length(port == SandboxRequest::Port::Helper ? 64 * 1024 * 1024 : 1024 * 1024);
     server.set_read_timeout(10, 0);
     server.set_keep_alive_timeout(m_options.keepAliveSeconds);
     server.set_pre_routing_handler([this, port, scheme, role](const httplib::Request &req, httplib::Response &res) {
@@ -259,7 +294,22 @@ void SandboxServer::install(Listener &listener)
         apply(m_router->handle(convert(req, port, scheme, role)), res);
     };
     server.Get(".*", handler);
-    server.Post(".*", handler);
+    if (port == SandboxRequest::Port::Helper) {
+        // Uploads: the form's parts are handed on in the order they came.
+        const int pace = role == "video" ? m_options.slowVideoBytesPerSecond : 0;
+        server.Post(".*",
+            [this, port, scheme, role, pace](
+                const httplib::Request &req, httplib::Response &res, const httplib::ContentReader &reader) {
+                SandboxRequest request = convert(req, port, scheme, role);
+                if (!readForm(req, reader, pace, request)) {
+                    apply(SandboxRouter::error(request, 400, "Malformed form."), res);
+                    return;
+                }
+                apply(m_router->handle(request), res);
+            });
+    } else {
+        server.Post(".*", handler);
+    }
     server.Delete(".*", handler);
     server.Put(".*", handler);
     if (!m_options.quiet) {
@@ -320,5 +370,6 @@ std::string SandboxServer::clientConfigFor(const Options &options, int apiPort, 
     target.consumerKey = options.consumerKey;
     target.consumerSecret = options.consumerSecret;
     target.helperBases = helperBases;
+    target.flavour = options.flavour;
     return ClientConfigWriter::ini(target);
 }

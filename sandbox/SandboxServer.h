@@ -4,6 +4,7 @@
 #include "OAuthVerifier.h"
 #include "SandboxRouter.h"
 #include "SandboxStore.h"
+#include "ServiceFlavour.h"
 
 #include <cstdint>
 #include <memory>
@@ -37,6 +38,10 @@ public:
         std::string consumerKey = "quillpost-sandbox-key";
         std::string consumerSecret = "quillpost-sandbox-secret";
         std::int64_t anchor = 0; // seed dates end here; 0: now
+        // The video host reads uploads at this many bytes a second (0: at
+        // once), so that a client's progress can be watched.
+        int slowVideoBytesPerSecond = 0;
+        ServiceFlavour flavour = ServiceFlavour::Twitter; // which service's shapes it answers in
         // How long an idle kept-alive connection stays open, in seconds.
         // stop() waits for it: the server's threads end only when their
         // connections do. 0 keeps a connection only for requests that

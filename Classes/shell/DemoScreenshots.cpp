@@ -2,7 +2,9 @@
 
 #include "AccountViewController.h"
 #include "AppWindow.h"
+#include "ComposeDemo.h"
 #include "CredentialStore.h"
+#include "HomeViewController.h"
 #include "NavigationController.h"
 #include "OAuthSignInController.h"
 #include "QuillpostAppDelegate.h"
@@ -100,6 +102,7 @@ void DemoScreenshots::run()
             settle(tab == 0 ? 4000 : 2500);
             capture(names[tab]);
         }
+        writeAndPost(shell);
     } else {
         out() << "the account did not open; no timeline pictures" << Qt::endl;
         ++m_failures;
@@ -107,7 +110,24 @@ void DemoScreenshots::run()
     emit finished(m_failures == 0 ? 0 : 1);
 }
 
-void DemoScreenshots::signIn()
+void DemoScreenshots::writeAndPost(TwitterController *shell)
+{
+    shell->chooseTab(0);
+    ComposeDemo::Steps steps;
+    steps.capture = [this](const QString &name) { capture(name); };
+    steps.settle = [](int ms, const std::function<bool()> &done) { return settle(ms, done); };
+    const int failed = ComposeDemo::run(shell, shell->homeViewController()->receivedStatuses(), kDemoName, steps);
+    if (failed > 0) {
+        out() << failed << " writing steps did not finish" << Qt::endl;
+        m_failures += failed;
+    }
+    // The new entries on Home, the picture's address among them.
+    shell->refreshCurrentTab();
+    settle(4000);
+    capture(QStringLiteral("33-home-posted"));
+}
+
+OAuthSignInController *DemoScreenshots::openSignIn()
 {
     RootViewController *root = m_delegate.rootViewController();
     const int row = int(root->accountsList().size()) - 1;
@@ -116,11 +136,32 @@ void DemoScreenshots::signIn()
     if (!signIn) {
         out() << "no sign-in screen appeared" << Qt::endl;
         ++m_failures;
-        return;
+        return nullptr;
     }
-    // The real flow: the service's page, typed into by a script as a person would.
     settle(20000, [signIn] { return signIn->isPageReady(); });
+    return signIn;
+}
+
+void DemoScreenshots::signIn()
+{
+    RootViewController *root = m_delegate.rootViewController();
+    // The real flow: the service's page, pressed and typed into by a script
+    // as a person would. First access is denied: the list stays, nothing kept.
+    OAuthSignInController *signIn = openSignIn();
+    if (!signIn)
+        return;
     capture(QStringLiteral("03-sign-in"));
+    signIn->pressDeny();
+    const bool denied = settle(20000, [root] { return !root->modalViewController(); })
+        && CredentialStore::shared().tokenData(kDemoName).isEmpty();
+    out() << (denied ? "denied access once for " : "Deny FAILED for ") << kDemoName << Qt::endl;
+    if (!denied)
+        ++m_failures;
+
+    // Then allowed.
+    signIn = openSignIn();
+    if (!signIn)
+        return;
     signIn->fillAndAllowWhenReady(kDemoName, kDemoPassword);
     const bool signedIn = settle(30000,
         [root] { return !CredentialStore::shared().tokenData(kDemoName).isEmpty() && !root->modalViewController(); });

@@ -6,6 +6,7 @@
 #include "AppConfig.h"
 #include "AppWindow.h"
 #include "AtomicFile.h"
+#include "ComposeOpeners.h"
 #include "CredentialStore.h"
 #include "FavoriteViewController.h"
 #include "HomeViewController.h"
@@ -30,6 +31,7 @@ QuillpostAppDelegate::QuillpostAppDelegate(QObject *parent)
     : QObject(parent)
     , m_window(std::make_unique<AppWindow>())
 {
+    ComposeOpeners::install();
     // The window owns every screen through the widget tree.
     m_twitterController = new TwitterController(m_window.get());
     m_accountViewController = new AccountViewController(m_window.get());
