@@ -141,7 +141,7 @@ QString AppConfig::hostAuthority(const QString &host)
 
 QString AppConfig::defaultPath()
 {
-    const QString fromEnv = qEnvironmentVariable("QUILLPOST_CONFIG");
+    QString fromEnv = qEnvironmentVariable("QUILLPOST_CONFIG");
     if (!fromEnv.isEmpty())
         return fromEnv;
     return AppPaths::configDirectory() + QStringLiteral("/service.conf");

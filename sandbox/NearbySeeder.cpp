@@ -86,8 +86,8 @@ void NearbySeeder::seed(SandboxStore &store, std::int64_t anchor)
         store.setPicture(u.id, ProfilePictureMaker::png(u.screenName));
         people.emplace_back(u.id, &n);
     }
-    // Round by round, so the neighbours' statuses interleave; the newest of
-    // the world, a few seconds apart.
+    // Round by round, so the neighbours' statuses interleave, a few seconds
+    // apart, just before the showcase that ends the world.
     const int total = statusCount();
     int made = 0;
     int phrase = 0;
@@ -97,7 +97,7 @@ void NearbySeeder::seed(SandboxStore &store, std::int64_t anchor)
                 continue;
             StatusRow s;
             s.userId = id;
-            s.createdAt = anchor - 290 + made * 4;
+            s.createdAt = anchor - 260 - std::int64_t(total - made) * 4;
             s.source = "<a href=\"http://example.com/phone\" rel=\"nofollow\">Pocket Bird</a>";
             s.text = kSeoulPhrases[phrase++ % int(std::size(kSeoulPhrases))];
             if (round == 1)

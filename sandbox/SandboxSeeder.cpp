@@ -320,6 +320,11 @@ void build(SandboxStore &store, const World &world, std::int64_t anchor)
 
     if (world.people < int(std::size(kPeople)))
         return;
+    // The people around Seoul City Hall post just before the showcase, which
+    // stays the newest of the world.
+    NearbySeeder::seed(store, anchor);
+    for (const StatusRow &newest : store.recentStatuses(1))
+        nextStatusId = std::max(nextStatusId, newest.id + 1 + seq.below(90000));
     std::vector<StatusRow> shown;
     for (const Showcase &item : kShowcase) {
         const auto author
@@ -358,8 +363,6 @@ void SandboxSeeder::seed(SandboxStore &store, Kind kind, std::int64_t anchor)
     store.begin();
     try {
         build(store, world, anchor);
-        if (kind == Kind::Default)
-            NearbySeeder::seed(store, anchor);
     } catch (...) {
         store.commit();
         throw;

@@ -40,6 +40,7 @@
 #include <QRegularExpression>
 #include <QTextStream>
 #include <QThread>
+#include <utility>
 
 namespace {
 
@@ -72,10 +73,10 @@ QTextStream &out()
 
 } // namespace
 
-DemoScreenshots::DemoScreenshots(QuillpostAppDelegate &delegate, const QString &directory, QObject *parent)
+DemoScreenshots::DemoScreenshots(QuillpostAppDelegate &delegate, QString directory, QObject *parent)
     : QObject(parent)
     , m_delegate(delegate)
-    , m_directory(directory)
+    , m_directory(std::move(directory))
 {
 }
 

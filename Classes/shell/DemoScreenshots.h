@@ -18,7 +18,7 @@ class DemoScreenshots : public QObject
 {
     Q_OBJECT
 public:
-    DemoScreenshots(QuillpostAppDelegate &delegate, const QString &directory, QObject *parent = nullptr);
+    DemoScreenshots(QuillpostAppDelegate &delegate, QString directory, QObject *parent = nullptr);
 
 public slots:
     void run();

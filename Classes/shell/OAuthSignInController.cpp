@@ -594,12 +594,12 @@ void OAuthSignInController::performInjection()
     evaluateScript(QString::fromUtf8(file.readAll()));
 }
 
-void OAuthSignInController::evaluateScript(const QString &script, std::function<void(const QVariant &)> done)
+void OAuthSignInController::evaluateScript(const QString &script, const std::function<void(const QVariant &)> &done)
 {
 #if QUILLPOST_HAS_WEBENGINE
     if (m_page) {
         if (done)
-            m_page->runJavaScript(script, SignInWebPage::scriptWorld(), std::move(done));
+            m_page->runJavaScript(script, SignInWebPage::scriptWorld(), done);
         else
             m_page->runJavaScript(script, SignInWebPage::scriptWorld());
         return;

@@ -12,6 +12,7 @@
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
+#include <utility>
 
 namespace {
 
@@ -49,9 +50,9 @@ int effectivePort(const QUrl &url)
 
 } // namespace
 
-SignInWebPage::SignInWebPage(const QUrl &serviceUrl, QWebEngineProfile *profile, QObject *parent)
+SignInWebPage::SignInWebPage(QUrl serviceUrl, QWebEngineProfile *profile, QObject *parent)
     : QWebEnginePage(profile, parent)
-    , m_service(serviceUrl)
+    , m_service(std::move(serviceUrl))
 {
     // A fresh marker per page, which the service's own scripts cannot guess.
     // It lies on the service so that the engine asks about it like any

@@ -1,8 +1,9 @@
 #include "TimelineCache.h"
 
+#include "AtomicFile.h"
+
 #include <QDataStream>
 #include <QFile>
-#include <QSaveFile>
 #include <QStringList>
 
 namespace {
@@ -222,15 +223,7 @@ std::optional<QVariantList> TimelineCache::load() const
 
 bool TimelineCache::save(const QVariantList &records) const
 {
-    QSaveFile file(m_filePath);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = encode(records);
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return AtomicFile::write(m_filePath, encode(records));
 }
 
 QByteArray TimelineCache::encode(const QVariantList &records)

@@ -165,6 +165,16 @@ TEST_F(ToolAgainstSandbox, WrongTokenIsRefusedWithHttp401)
     EXPECT_FALSE(out.contains(QStringLiteral("requestSucceeded")));
 }
 
+TEST_F(ToolAgainstSandbox, EndsWithoutAQtWarning)
+{
+    // The network layer once ended after the application object and printed
+    // a failed connect at every exit.
+    for (const QString &client : {QStringLiteral("oauth"), QStringLiteral("plain")}) {
+        const ToolRun run = call(QStringLiteral("getFollowedTimelineSinceID"), {QStringLiteral("count=1")}, client);
+        EXPECT_FALSE(run.errors.contains(QStringLiteral("QObject::"))) << run.errors.toStdString();
+    }
+}
+
 // Against the sandbox acting as a GNU social server, with nothing but the
 // configuration it writes for clients.
 class ToolAgainstGnuSocial : public ::testing::Test
