@@ -61,9 +61,9 @@ void FavoriteViewController::requestRefresh(OAuthServiceClient &engine, qint64)
     engine.getFavoriteUpdatesFor(QString(), 1);
 }
 
-void FavoriteViewController::requestGapFill(OAuthServiceClient &engine, int page)
+QString FavoriteViewController::requestGapFill(OAuthServiceClient &engine, int page)
 {
-    engine.getFavoriteUpdatesFor(QString(), page);
+    return engine.getFavoriteUpdatesFor(QString(), page);
 }
 
 void FavoriteViewController::requestLoadMore(OAuthServiceClient &engine, qint64)

@@ -25,10 +25,11 @@ protected:
     bool refreshReplacesList(bool) const override { return true; }
     // Favorites come in the order they were marked, not by id.
     QVariantList mergePage(const QVariantList &list, const QVariantList &page) const override;
+    bool orderedById() const override { return false; }
     QImage rowPicture(const QImage &picture) const override;
     bool deselectsChosenRow() const override { return false; }
     void requestFirstLoad(OAuthServiceClient &engine) override;
     void requestRefresh(OAuthServiceClient &engine, qint64 sinceId) override;
-    void requestGapFill(OAuthServiceClient &engine, int page) override;
+    QString requestGapFill(OAuthServiceClient &engine, int page) override;
     void requestLoadMore(OAuthServiceClient &engine, qint64 maxId) override;
 };

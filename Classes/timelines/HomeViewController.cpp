@@ -34,9 +34,9 @@ void HomeViewController::requestRefresh(OAuthServiceClient &engine, qint64 since
     engine.getFollowedTimelineSinceID(sinceId, 1, kPageSize);
 }
 
-void HomeViewController::requestGapFill(OAuthServiceClient &engine, int page)
+QString HomeViewController::requestGapFill(OAuthServiceClient &engine, int page)
 {
-    engine.getFollowedTimelineSinceID(0, page, kPageSize);
+    return engine.getFollowedTimelineSinceID(0, page, kPageSize);
 }
 
 void HomeViewController::requestLoadMore(OAuthServiceClient &engine, qint64 maxId)

@@ -26,6 +26,6 @@ protected:
     int overflowReloadPeriodMs() const override { return 3000; }
     void requestFirstLoad(OAuthServiceClient &engine) override;
     void requestRefresh(OAuthServiceClient &engine, qint64 sinceId) override;
-    void requestGapFill(OAuthServiceClient &engine, int page) override;
+    QString requestGapFill(OAuthServiceClient &engine, int page) override;
     void requestLoadMore(OAuthServiceClient &engine, qint64 maxId) override;
 };

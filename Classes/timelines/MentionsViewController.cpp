@@ -46,9 +46,9 @@ void MentionsViewController::requestRefresh(OAuthServiceClient &engine, qint64 s
     engine.getRepliesSinceID(sinceId, 1, kPageSize);
 }
 
-void MentionsViewController::requestGapFill(OAuthServiceClient &engine, int page)
+QString MentionsViewController::requestGapFill(OAuthServiceClient &engine, int page)
 {
-    engine.getRepliesSinceID(0, page, kPageSize);
+    return engine.getRepliesSinceID(0, page, kPageSize);
 }
 
 void MentionsViewController::requestLoadMore(OAuthServiceClient &engine, qint64 maxId)

@@ -209,9 +209,9 @@ bool MessageViewController::countsAsNew(const QVariantMap &entry) const
 
 // ---- replies and requests -----------------------------------------------
 
-void MessageViewController::directMessagesReceived(const QVariantList &records, const QString &)
+void MessageViewController::directMessagesReceived(const QVariantList &records, const QString &identifier)
 {
-    handleReply(records);
+    handleReply(records, identifier);
 }
 
 void MessageViewController::statusesReceived(const QVariantList &, const QString &) {}
@@ -231,12 +231,11 @@ void MessageViewController::requestRefresh(OAuthServiceClient &engine, qint64 si
     engine.getSentDirectMessagesSinceID(sinceId, 0, 0, kPageSize);
 }
 
-void MessageViewController::requestGapFill(OAuthServiceClient &engine, int page)
+QString MessageViewController::requestGapFill(OAuthServiceClient &engine, int page)
 {
     if (!loadingMore() || m_inBox)
-        engine.getDirectMessagesSinceID(0, 0, page, kPageSize);
-    else
-        engine.getSentDirectMessagesSinceID(0, 0, page, kPageSize);
+        return engine.getDirectMessagesSinceID(0, 0, page, kPageSize);
+    return engine.getSentDirectMessagesSinceID(0, 0, page, kPageSize);
 }
 
 void MessageViewController::requestLoadMore(OAuthServiceClient &engine, qint64 maxId)

@@ -62,7 +62,7 @@ protected:
     bool deselectsChosenRow() const override { return false; }
     void requestFirstLoad(OAuthServiceClient &engine) override;
     void requestRefresh(OAuthServiceClient &engine, qint64 sinceId) override;
-    void requestGapFill(OAuthServiceClient &engine, int page) override;
+    QString requestGapFill(OAuthServiceClient &engine, int page) override;
     void requestLoadMore(OAuthServiceClient &engine, qint64 maxId) override;
 
     void loadView() override;

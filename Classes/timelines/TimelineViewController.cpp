@@ -173,6 +173,7 @@ void TimelineViewController::prepare()
         return;
     m_retryTimer->stop();
     m_key = sinceIdKeyPrefix() + m_twitterController->username();
+    m_gapRequests.clear();
 
     if (m_engine) {
         m_engine->closeAllConnections();
@@ -249,8 +250,9 @@ void TimelineViewController::loadMore()
     requestLoadMore(*m_engine, entryId(shownList().last()) - 1);
 }
 
-void TimelineViewController::handleReply(const QVariantList &page)
+void TimelineViewController::handleReply(const QVariantList &page, const QString &identifier)
 {
+    m_gapExhausted = m_gapRequests.remove(identifier) && pageEndsGap(page);
     if (m_loadingMore)
         mergeReply(page);
     else
@@ -361,17 +363,40 @@ void TimelineViewController::sinceIdAdvance()
 
 bool TimelineViewController::gapOpen() const
 {
-    if (m_receivedStatuses.isEmpty())
+    if (m_gapExhausted)
         return false;
-    return entryId(m_receivedStatuses.last()) > RecordValue::int64(m_sinceID);
+    // The oldest entry that could be new decides (messages: the oldest
+    // received one; sent messages are not asked for by a gap fill).
+    for (auto it = m_receivedStatuses.crbegin(); it != m_receivedStatuses.crend(); ++it) {
+        if (countsAsNew(it->toMap()))
+            return entryId(*it) > RecordValue::int64(m_sinceID);
+    }
+    return false;
+}
+
+bool TimelineViewController::pageEndsGap(const QVariantList &page) const
+{
+    if (page.size() < kPageSize)
+        return true;
+    const qint64 since = RecordValue::int64(m_sinceID);
+    for (const QVariant &entry : page) {
+        const qint64 id = entryId(entry);
+        if (orderedById() ? id <= since : id == since)
+            return true;
+    }
+    return false;
 }
 
 void TimelineViewController::gapFill()
 {
-    if (!m_engine)
+    // One page at a time: a second reply of the same load finds the gap
+    // being filled already.
+    if (!m_engine || !m_gapRequests.isEmpty())
         return;
     ++m_currentPage;
-    requestGapFill(*m_engine, m_currentPage);
+    const QString identifier = requestGapFill(*m_engine, m_currentPage);
+    if (!identifier.isEmpty())
+        m_gapRequests.insert(identifier);
 }
 
 void TimelineViewController::placeTable(int reloadPeriodMs)
@@ -711,9 +736,9 @@ void TimelineViewController::requestSucceeded(const QString &)
         m_failureLabel->hide();
 }
 
-void TimelineViewController::statusesReceived(const QVariantList &records, const QString &)
+void TimelineViewController::statusesReceived(const QVariantList &records, const QString &identifier)
 {
-    handleReply(records);
+    handleReply(records, identifier);
 }
 
 void TimelineViewController::directMessagesReceived(const QVariantList &, const QString &) {}

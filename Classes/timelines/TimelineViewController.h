@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QImage>
 #include <QPointer>
+#include <QSet>
 #include <QVariantList>
 #include <QVariantMap>
 #include <QVector>
@@ -187,8 +188,12 @@ protected:
     // Load more (the maximum id).
     virtual void requestFirstLoad(OAuthServiceClient &engine) = 0;
     virtual void requestRefresh(OAuthServiceClient &engine, qint64 sinceId) = 0;
-    virtual void requestGapFill(OAuthServiceClient &engine, int page) = 0;
+    // Returns the identifier of the request, so its reply can end the gap.
+    virtual QString requestGapFill(OAuthServiceClient &engine, int page) = 0;
     virtual void requestLoadMore(OAuthServiceClient &engine, qint64 maxId) = 0;
+    // Whether the list is ordered by id, newest first (favorites come in the
+    // order they were marked).
+    virtual bool orderedById() const { return true; }
     // A page joined to the list (merge strategy).
     virtual QVariantList mergePage(const QVariantList &list, const QVariantList &page) const;
     // The list the rows show; the held list unless a member orders it
@@ -215,8 +220,9 @@ protected:
     // Whether a chosen row is deselected again at once.
     virtual bool deselectsChosenRow() const { return true; }
 
-    // Reply handling, with the records of one page.
-    void handleReply(const QVariantList &page);
+    // Reply handling, with the records of one page and the request's
+    // identifier.
+    void handleReply(const QVariantList &page, const QString &identifier);
 
     void loadView() override;
     void viewDidLoad() override;
@@ -231,6 +237,9 @@ private:
     void sinceIdAdvance();
     bool gapOpen() const;
     void gapFill();
+    // Whether a page that answered a gap fill shows that nothing is left
+    // between it and the since id: short, empty, or down to the since id.
+    bool pageEndsGap(const QVariantList &page) const;
     void placeTable(int reloadPeriodMs);
     void end();
     void pictureFetch(const QVariantMap &entry);
@@ -277,6 +286,10 @@ private:
     QLabel *m_failureLabel = nullptr;
     bool m_firstLoad = false;
     QString m_key;
+    // The gap-fill requests under way (one at a time), and whether the page
+    // being handled ended the gap.
+    QSet<QString> m_gapRequests;
+    bool m_gapExhausted = false;
 
     // Back-off of failed requests.
     QTimer *m_retryTimer = nullptr;

@@ -6,18 +6,22 @@
 #include "AlertView.h"
 #include "AppPaths.h"
 #include "FavoriteViewController.h"
+#include "HomeViewController.h"
 #include "MentionsViewController.h"
 #include "MessageViewController.h"
 #include "NetworkActivityIndicator.h"
 #include "OAuthServiceClient.h"
 #include "ProfileImageFetcher.h"
 #include "SandboxFixture.h"
+#include "ServiceClient.h"
 #include "TabBarItem.h"
 #include "TableView.h"
 #include "TimelineCache.h"
 #include "TimelineCell.h"
 
 #include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QSet>
 #include <QSignalSpy>
 
@@ -362,4 +366,101 @@ TEST_F(MessagesTest, LoadMoreAsksBothListsForOlderMessagesAndMergesThemAtTheBott
     EXPECT_FALSE(hasDuplicates(idsOf(after)));
     EXPECT_EQ(times(after).last(), clock);
     EXPECT_TRUE(badge(*screen).isEmpty());
+}
+
+// ---- Gap fill ends when the service runs out ----------------------------
+
+namespace {
+
+// Counts the requests the clients send to one path, by reply.
+class RequestCounter
+{
+public:
+    RequestCounter()
+    {
+        m_connection = QObject::connect(ServiceClient::network(), &QNetworkAccessManager::finished,
+            [this](QNetworkReply *reply) { ++m_count[reply->url().path()]; });
+    }
+    ~RequestCounter() { QObject::disconnect(m_connection); }
+    int count(const QString &path) const { return m_count.value(path); }
+    int total() const
+    {
+        int sum = 0;
+        for (int n : m_count)
+            sum += n;
+        return sum;
+    }
+
+private:
+    QMetaObject::Connection m_connection;
+    QHash<QString, int> m_count;
+};
+
+} // namespace
+
+// A since id older than everything the service holds: every page is new,
+// and the pages run out long before 200 entries. The load must end with
+// the short page, count every entry once and move the since id on.
+TEST_F(MembersTest, GapFillEndsWithTheShortPageOfEveryMember)
+{
+    MentionsViewController mentions;
+    MessageViewController messages;
+    FavoriteViewController favorites;
+    HomeViewController homeScreen;
+    sandbox.follow("alice", "bob");
+    QList<qint64> mentionIds, favoriteIds, homeIds;
+    for (int i = 0; i < 25; ++i) {
+        const qint64 id = sandbox.createStatus("bob", "@alice number " + std::to_string(i), ++clock);
+        mentionIds.append(id);
+        homeIds.append(id);
+        sandbox.favorite("alice", id);
+        favoriteIds.prepend(id);
+        message("bob", "alice", ++clock);
+    }
+    // The sent messages are the oldest held ones: the gap is decided by the
+    // received messages, which are the ones asked for.
+    qint64 lastSent = 0;
+    for (int i = 0; i < 3; ++i)
+        lastSent = message("alice", "bob", ++clock);
+    const struct
+    {
+        TimelineViewController *screen;
+        const char *key;
+        qint64 sinceId; // where the since id ends: the held list's first entry
+        QString path; // the path the gap fill asks
+    } cases[] = {
+        {&homeScreen, "homeSinceIDalice", homeIds.last(), QStringLiteral("/1/statuses/friends_timeline.json")},
+        {&mentions, "mentionsSinceIDalice", mentionIds.last(), QStringLiteral("/1/statuses/mentions.json")},
+        {&messages, "messageSinceIDalice", lastSent, QStringLiteral("/1/direct_messages.json")},
+        {&favorites, "favoritesSinceIDalice", favoriteIds.first(), QStringLiteral("/1/favorites.json")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.key);
+        SettingsStore::standard().setObject(QStringLiteral("1"), QString::fromLatin1(c.key));
+        RequestCounter requests;
+        c.screen->setTwitterController(&shell);
+        c.screen->resize(320, 480);
+        c.screen->show();
+        c.screen->prepare();
+        EXPECT_TRUE(settle(*c.screen, 8000));
+        TestEnvironment::processEventsFor(300);
+        // Page 1 and the short page 2 (Messages also asks the sent page 1).
+        EXPECT_EQ(requests.count(c.path), 2);
+        EXPECT_LE(requests.total(), 3);
+        EXPECT_EQ(SettingsStore::standard().stringForKey(QString::fromLatin1(c.key)), QString::number(c.sinceId));
+        EXPECT_EQ(badge(*c.screen), QStringLiteral("25"));
+        EXPECT_EQ(c.screen->theNumberOfNewTweets(), 25);
+        EXPECT_FALSE(c.screen->loading());
+
+        // The same on a refresh, which merges its pages.
+        SettingsStore::standard().setObject(QStringLiteral("1"), QString::fromLatin1(c.key));
+        RequestCounter refreshRequests;
+        c.screen->autoRefresh();
+        EXPECT_TRUE(settle(*c.screen, 8000));
+        TestEnvironment::processEventsFor(300);
+        EXPECT_LE(refreshRequests.total(), 3);
+        EXPECT_EQ(SettingsStore::standard().stringForKey(QString::fromLatin1(c.key)), QString::number(c.sinceId));
+        EXPECT_EQ(c.screen->theNumberOfNewTweets(), 25);
+        c.screen->hide();
+    }
 }
