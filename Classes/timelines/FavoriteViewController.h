@@ -26,6 +26,8 @@ protected:
     // Favorites come in the order they were marked, not by id.
     QVariantList mergePage(const QVariantList &list, const QVariantList &page) const override;
     bool orderedById() const override { return false; }
+    bool dropsPageAtSinceId() const override { return false; }
+    bool endScrollAnimated() const override { return true; }
     QImage rowPicture(const QImage &picture) const override;
     bool deselectsChosenRow() const override { return false; }
     void requestFirstLoad(OAuthServiceClient &engine) override;

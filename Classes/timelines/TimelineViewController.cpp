@@ -301,7 +301,7 @@ void TimelineViewController::mergeReply(const QVariantList &page)
     if (page.isEmpty()) {
         m_sinceIDNumber = storedSinceIdNumber();
     } else {
-        if (entryId(page.first()) == m_sinceIDNumber) {
+        if (dropsPageAtSinceId() && entryId(page.first()) == m_sinceIDNumber) {
             // Nothing newer than what is held: dropped, and the request is over.
             m_loading = false;
             hideActivity();
@@ -345,8 +345,10 @@ void TimelineViewController::counting()
             ++count;
     }
     m_theNumberOfNewTweets = count;
-    if (count > 0)
+    if (count > 0) {
         tabBarItem()->setBadgeValue(QString::number(count));
+        m_badgeSinceId = m_sinceIDNumber;
+    }
     fetchAllPictures();
 }
 
@@ -416,7 +418,7 @@ void TimelineViewController::end()
 {
     m_loading = false;
     if (!m_loadingMore && isAtTop())
-        scrollToHideReloadRow();
+        scrollToHideReloadRow(endScrollAnimated());
     hideActivity();
     saveStatus();
     replyEnded();
@@ -504,10 +506,10 @@ bool TimelineViewController::isAtTop() const
     return !m_myView || m_myView->contentOffset().y() <= kHiddenReloadRowOffset;
 }
 
-void TimelineViewController::scrollToHideReloadRow()
+void TimelineViewController::scrollToHideReloadRow(bool animated)
 {
     if (m_myView)
-        m_myView->setContentOffset(QPoint(0, kHiddenReloadRowOffset), false);
+        m_myView->setContentOffset(QPoint(0, kHiddenReloadRowOffset), animated);
 }
 
 void TimelineViewController::reloadTable()
@@ -570,10 +572,15 @@ QString TimelineViewController::fontSizeSetting() const
 
 bool TimelineViewController::isNewRow(int row)
 {
+    // The rows the badge counted: the entries that count as new and were
+    // newer than the since id when the badge was set.
     const QString badge = tabBarItem()->badgeValue();
-    if (badge == kOverLimitBadge)
-        return true;
-    return row < badge.toInt();
+    if (badge.isEmpty())
+        return false;
+    const QVariantMap entry = shownList().value(row).toMap();
+    if (!countsAsNew(entry))
+        return false;
+    return badge == kOverLimitBadge || entryId(entry) > m_badgeSinceId;
 }
 
 QString TimelineViewController::rowName(const QVariantMap &entry) const

@@ -217,6 +217,11 @@ protected:
     virtual void replyEnded() {}
     // The picture a row shows for its author.
     virtual QImage rowPicture(const QImage &picture) const { return picture; }
+    // Whether a merged page whose first entry is the since id is dropped (a
+    // page asked by number may start with any entry).
+    virtual bool dropsPageAtSinceId() const { return true; }
+    // Whether the End of a reply scrolls the reload row away with animation.
+    virtual bool endScrollAnimated() const { return false; }
     // Whether a chosen row is deselected again at once.
     virtual bool deselectsChosenRow() const { return true; }
 
@@ -249,7 +254,7 @@ private:
 
     // Reloads the whole table keeping the row being read where it is.
     void reloadTable();
-    void scrollToHideReloadRow();
+    void scrollToHideReloadRow(bool animated = false);
     bool isAtTop() const;
     void showNoEntries();
     void showActivity();
@@ -280,6 +285,8 @@ private:
     int m_failed = 0;
     int m_theNumberOfNewTweets = 0;
     qint64 m_sinceIDNumber = 0;
+    // The since id the badge's count was made against.
+    qint64 m_badgeSinceId = 0;
     QString m_sinceID;
     QLabel *m_loadingInitialTweets = nullptr;
     QLabel *m_noTweetsAreDownloaded = nullptr;

@@ -204,6 +204,39 @@ TEST_F(FavoritesTest, NewFavoriteOnAutomaticRefreshReplacesTheListAndCounts)
     EXPECT_EQ(badge(*screen), QStringLiteral("1"));
 }
 
+TEST_F(FavoritesTest, ALoadMorePageStartingAtTheSinceIdIsAppendedNotDropped)
+{
+    markFavorites(25);
+    auto screen = newScreen<FavoriteViewController>();
+    ASSERT_TRUE(load(*screen));
+    ASSERT_EQ(screen->favoritesSinceIDNumber(), favorites.first());
+    // A new favorite pushed the since-id entry down to the top of the next
+    // page: that page is still appended.
+    screen->setLoadingMore(true);
+    const QVariantMap older{{QStringLiteral("id"), qint64(7)}, {QStringLiteral("text"), QStringLiteral("older")}};
+    screen->statusesReceived(
+        {QVariantMap{{QStringLiteral("id"), favorites.first()}, {QStringLiteral("text"), QStringLiteral("seen")}},
+            older},
+        QStringLiteral("any"));
+    ASSERT_EQ(screen->receivedStatuses().size(), 21);
+    EXPECT_EQ(screen->receivedStatuses().last().toMap(), older);
+}
+
+TEST_F(FavoritesTest, TheEndOfARefreshScrollsTheReloadRowAwayWithAnimation)
+{
+    markFavorites(25);
+    auto screen = newScreen<FavoriteViewController>();
+    ASSERT_TRUE(load(*screen));
+    screen->myView()->setContentOffset(QPoint(0, 0), false);
+    ViewController::setAnimationsEnabled(true);
+    screen->refreshTweet();
+    ASSERT_TRUE(TestEnvironment::waitUntil([&] { return screen->engine()->numberOfConnections() == 0; }, 10000));
+    // Under way, not there at once.
+    EXPECT_LT(screen->myView()->contentOffset().y(), 50);
+    EXPECT_TRUE(TestEnvironment::waitUntil([&] { return screen->myView()->contentOffset().y() == 50; }, 3000));
+    ViewController::setAnimationsEnabled(false);
+}
+
 TEST(FavoritePicture, MakeSmallImageIs48By48AndKeepsAlphaOnlyWhenThereIsSome)
 {
     QImage opaque(100, 60, QImage::Format_RGB32);
@@ -345,6 +378,35 @@ TEST_F(MessagesTest, AutomaticRefreshesCountNewReceivedMessagesAndNeverRepeatOne
     EXPECT_EQ(ids.size(), 12);
     EXPECT_FALSE(hasDuplicates(ids));
     EXPECT_TRUE(ids.contains(received));
+}
+
+TEST_F(MessagesTest, OnlyReceivedMessagesNewerThanTheSinceIdTakeTheNewColour)
+{
+    for (int i = 0; i < 4; ++i) {
+        message("bob", "alice", clock + 10 * i);
+        message("alice", "bob", clock + 10 * i + 5);
+    }
+    auto screen = newScreen<MessageViewController>();
+    ASSERT_TRUE(loaded(*screen));
+    // Two received and two sent, interleaved in time with each other; one
+    // received message is dated before messages already held.
+    QSet<qint64> fresh;
+    fresh.insert(message("bob", "alice", clock + 100));
+    message("alice", "bob", clock + 101);
+    fresh.insert(message("bob", "alice", clock + 12));
+    message("alice", "bob", clock + 103);
+    screen->autoRefresh();
+    ASSERT_TRUE(settle(*screen));
+    ASSERT_EQ(badge(*screen), QStringLiteral("2"));
+
+    const QVariantList shown = screen->sortedArray();
+    ASSERT_EQ(shown.size(), 12);
+    for (int row = 0; row < shown.size(); ++row) {
+        auto *cell = qobject_cast<TimelineCell *>(screen->cellForRowAtIndexPath(screen->myView(), IndexPath{1, row}));
+        ASSERT_NE(cell, nullptr);
+        const qint64 id = TimelineViewController::entryId(shown.at(row));
+        EXPECT_EQ(cell->textColour(), fresh.contains(id) ? QColor(Qt::yellow) : QColor(Qt::white)) << "row " << row;
+    }
 }
 
 TEST_F(MessagesTest, LoadMoreAsksBothListsForOlderMessagesAndMergesThemAtTheBottom)

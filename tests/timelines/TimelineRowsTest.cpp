@@ -181,11 +181,14 @@ TEST_F(TimelineRowsTest, NewEntryColourFollowsTheBadge)
     const QColor fresh = QColor::fromRgbF(0.5f, 0.98f, 0.84f, 0.8f);
     const QColor normal(Qt::white);
 
+    // Nothing was counted here, so every entry is newer than the since id:
+    // a badge colours them all, no badge none. Which rows a count colours
+    // is tested against the service (HomeTimelineTest, MessagesTest).
     const struct
     {
         QString badge;
         int newRows;
-    } cases[] = {{QStringLiteral("3"), 3}, {QStringLiteral("200+"), 6}, {QString(), 0}, {QStringLiteral("40"), 6}};
+    } cases[] = {{QStringLiteral("200+"), 6}, {QString(), 0}, {QStringLiteral("40"), 6}};
     for (const auto &c : cases) {
         screen.tabBarItem()->setBadgeValue(c.badge);
         for (int r = 0; r < list.size(); ++r)
