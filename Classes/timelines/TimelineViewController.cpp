@@ -404,6 +404,10 @@ void TimelineViewController::gapFill()
 void TimelineViewController::placeTable(int reloadPeriodMs)
 {
     ensureViewLoaded();
+    // The view may have been made just now, after the list was built (a tab
+    // not shown yet): its rows must be there before the End scrolls.
+    if (m_shownGeneration != m_listGeneration)
+        reloadTable();
     m_myView->show();
     m_loadingInitialTweets->hide();
     m_noTweetsAreDownloaded->hide();
@@ -514,10 +518,9 @@ void TimelineViewController::scrollToHideReloadRow(bool animated)
 
 void TimelineViewController::reloadTable()
 {
-    if (!m_myView) {
-        m_shownGeneration = m_listGeneration;
+    // A table not made yet is filled when the reply places it.
+    if (!m_myView)
         return;
-    }
     // The row being read: the first entry row whose top is on screen.
     qint64 anchorId = 0;
     int anchorTop = 0;

@@ -14,6 +14,7 @@
 #include "ProfileImageFetcher.h"
 #include "SandboxFixture.h"
 #include "ServiceClient.h"
+#include "TabBarController.h"
 #include "TabBarItem.h"
 #include "TableView.h"
 #include "TimelineCache.h"
@@ -128,6 +129,32 @@ TEST_F(MembersTest, MentionsCacheIsShownAtOnceAndReplacedByTheFirstPage)
     screen->didSelectRowAtIndexPath(screen->myView(), IndexPath{1, 0});
     ASSERT_EQ(chosen.size(), 1);
     EXPECT_EQ(chosen.at(0).at(1).toString(), QStringLiteral("mention"));
+}
+
+// A tab loaded while another tab is on screen: its table gets its size only
+// when it is chosen, and the reload row must still start hidden.
+TEST_F(MembersTest, ATabLoadedBehindAnotherStartsWithTheReloadRowHidden)
+{
+    for (int i = 0; i < 20; ++i)
+        sandbox.createStatus("bob", "@alice hidden " + std::to_string(i), ++clock);
+    TabBarController tabs;
+    auto *first = new ViewController;
+    auto *mentions = new MentionsViewController;
+    mentions->setTwitterController(&shell);
+    tabs.setViewControllers({first, mentions});
+    tabs.resize(320, 520);
+    tabs.show();
+    TestEnvironment::processEventsFor(20);
+    ASSERT_TRUE(load(*mentions));
+    tabs.setSelectedIndex(1);
+    TestEnvironment::processEventsFor(50);
+    EXPECT_EQ(mentions->myView()->contentOffset().y(), 50);
+    // The user's own scrolling is not undone later.
+    mentions->myView()->setContentOffset(QPoint(0, 0), false);
+    tabs.setSelectedIndex(0);
+    tabs.setSelectedIndex(1);
+    TestEnvironment::processEventsFor(50);
+    EXPECT_EQ(mentions->myView()->contentOffset().y(), 0);
 }
 
 // ---- Favorites ------------------------------------------------------------
