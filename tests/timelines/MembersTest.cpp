@@ -157,6 +157,46 @@ TEST_F(MembersTest, ATabLoadedBehindAnotherStartsWithTheReloadRowHidden)
     EXPECT_EQ(mentions->myView()->contentOffset().y(), 0);
 }
 
+// A picture of the window taken while the rows are made: the rows must
+// show in it, and in every picture after it.
+TEST_F(MembersTest, RowsMadeWhileTheWindowIsPicturedArePainted)
+{
+    for (int i = 0; i < 20; ++i)
+        message("bob", "alice", clock + i);
+    TabBarController tabs;
+    auto *first = new ViewController;
+    auto *messages = new MessageViewController;
+    messages->setTwitterController(&shell);
+    tabs.setViewControllers({first, messages});
+    tabs.resize(320, 520);
+    tabs.show();
+    TestEnvironment::processEventsFor(20);
+    ASSERT_TRUE(load(*messages));
+    // A picture of another tab lays the hidden one out.
+    tabs.grab();
+    TestEnvironment::processEventsFor(1200);
+    tabs.setSelectedIndex(1);
+    // Black where no row painted: the Messages rows are dark grey, not black.
+    auto blackRows = [&](const QImage &picture) {
+        const QRect table(
+            messages->myView()->viewport()->mapTo(&tabs, QPoint(0, 0)), messages->myView()->viewport()->size());
+        int black = 0;
+        for (int y = table.top() + 5; y < table.bottom(); y += 20) {
+            if (picture.pixel(table.left() + table.width() / 2, y) == qRgb(0, 0, 0))
+                ++black;
+        }
+        return black;
+    };
+    TestEnvironment::processEventsFor(50);
+    EXPECT_EQ(blackRows(tabs.grab().toImage()), 0);
+    TestEnvironment::processEventsFor(1200);
+    EXPECT_EQ(blackRows(tabs.grab().toImage()), 0);
+    for (QObject *child : messages->myView()->viewport()->children()) {
+        if (auto *cell = qobject_cast<TimelineCell *>(child))
+            EXPECT_TRUE(cell->updatesEnabled());
+    }
+}
+
 // ---- Favorites ------------------------------------------------------------
 
 class FavoritesTest : public MembersTest
