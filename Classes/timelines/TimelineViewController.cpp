@@ -28,6 +28,7 @@
 #include <QPainter>
 #include <QPropertyAnimation>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -116,6 +117,9 @@ void TimelineViewController::loadView()
     m_myView = new TableView(this);
     m_myView->setDataSource(this);
     m_myView->setDelegate(this);
+    // The rows are measured for the viewport's width: keep it from changing
+    // as the list grows past the screen.
+    m_myView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_myView->installEventFilter(this);
     m_myView->hide();
     layout->addWidget(m_myView, 1);
@@ -611,15 +615,13 @@ TableViewCell *TimelineViewController::cellForRowAtIndexPath(TableView *tableVie
     const QVariantMap entry = shownList().value(indexPath.row).toMap();
 
     SettingsStore &settings = SettingsStore::standard();
-    const QString fontSize = settings.stringForKey(kFontSizeKey);
     if (!settings.contains(kFontSizeKey)) {
         settings.setObject(QStringLiteral("Small"), kFontSizeKey);
         settings.synchronize();
-    } else if (fontSize == QLatin1String("Medium") || fontSize == QLatin1String("Large")) {
-        QFont font = QGuiApplication::font();
-        font.setPixelSize(fontSize == QLatin1String("Medium") ? 16 : 20);
-        cell->setTextFont(font);
     }
+    // Every row takes the font of the setting, so a reused row never keeps
+    // a bigger one than its height was measured for.
+    cell->setTextFont(TimelineRowHeight::textFont(settings.stringForKey(kFontSizeKey)));
     cell->setCellTweet(RecordValue::text(entry.value(QStringLiteral("text"))));
 
     const QString name = rowName(entry);
@@ -643,11 +645,19 @@ TableViewCell *TimelineViewController::cellForRowAtIndexPath(TableView *tableVie
 
 int TimelineViewController::rowWidth() const
 {
-    // The width of the screen the rows live on: the window's. It is settled
-    // before the cached list is first laid out, so those heights are not
-    // measured a second time once the table gets its own size.
+    // The width the rows are painted at: the table's viewport. Before the
+    // table is on screen, the window's width less what the table takes
+    // from it (frame, scroll bar), which is what the viewport will have: the
+    // cached list is then not measured a second time once the table shows.
+    if (m_myView && m_myView->isVisible())
+        return std::max(1, m_myView->viewport()->width());
     const QWidget *screen = window();
-    const int width = screen && screen != this ? screen->width() : (m_myView ? m_myView->viewport()->width() : 0);
+    int width = screen && screen != this ? screen->width() : this->width();
+    if (m_myView) {
+        width -= 2 * m_myView->frameWidth();
+        if (m_myView->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+            width -= m_myView->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_myView);
+    }
     return width > 0 ? width : 320;
 }
 
@@ -680,10 +690,10 @@ int TimelineViewController::rowHeight(const IndexPath &indexPath, bool estimate)
         return TimelineRowHeight::kMissingText;
 
     const int width = rowWidth();
-    const QString fontSize = fontSizeSetting();
-    // Keyed by the measuring size, not the setting's text: a missing setting
+    // Keyed by the font's size, not the setting's text: a missing setting
     // and "Small" (written by the first row filled) measure alike.
-    const int pixelSize = TimelineRowHeight::measuringPixelSize(fontSize);
+    const QFont font = TimelineRowHeight::textFont(fontSizeSetting());
+    const int pixelSize = font.pixelSize();
     if (width != m_heightsWidth || pixelSize != m_heightsPixelSize || m_heights.size() > kHeightCacheLimit) {
         m_heights.clear();
         m_heightsWidth = width;
@@ -693,9 +703,8 @@ int TimelineViewController::rowHeight(const IndexPath &indexPath, bool estimate)
     auto it = m_heights.constFind(measuring);
     if (it != m_heights.constEnd())
         return *it;
-    const int measured = estimate
-        ? TimelineRowHeight::estimatedHeight(measuring, pixelSize, width)
-        : TimelineRowHeight::measuredHeight(measuring, TimelineRowHeight::measuringFont(fontSize), width);
+    const int measured = estimate ? TimelineRowHeight::estimatedHeight(measuring, pixelSize, width)
+                                  : TimelineRowHeight::measuredHeight(measuring, font, width);
     const int height = std::max(TimelineRowHeight::kBase + measured, TimelineRowHeight::kMinimum) + 1;
     if (!estimate)
         m_heights.insert(measuring, height);
