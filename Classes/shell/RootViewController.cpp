@@ -27,6 +27,8 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 const QString kId = QStringLiteral("id");
@@ -286,19 +288,37 @@ void RootViewController::storeCachedTwitterOAuthData(const QString &data, const 
     CredentialStore::shared().setTokenData(m_tempDic.value(kId).toString(), data);
 }
 
+void RootViewController::signInAgain(const QString &screenName)
+{
+    m_tempDic = QVariantMap{{kId, screenName}};
+    for (const QVariant &entry : std::as_const(m_accountsList)) {
+        if (entry.toMap().value(kId).toString() == screenName)
+            m_tempDic = entry.toMap();
+    }
+    m_signingInAgain = screenName;
+    doOAuth();
+}
+
 void RootViewController::OAuthTwitterControllerAuthenticatedWithUsername(QObject *, const QString &)
 {
-    // The list stays; choosing the row again opens the account.
     qCInfo(lcShell, "Sign-in finished for the chosen account");
+    // Signed in again from the open account's shell: its timelines go on.
+    // Otherwise the list stays; choosing the row again opens the account.
+    const QString again = std::exchange(m_signingInAgain, QString());
+    if (!again.isEmpty() && m_twitterController && m_twitterController->username() == again
+        && !CredentialStore::shared().tokenData(again).isEmpty())
+        m_twitterController->reloadTimelines();
 }
 
 void RootViewController::OAuthTwitterControllerFailed(QObject *)
 {
+    m_signingInAgain.clear();
     qCInfo(lcShell, "Sign-in: access was denied");
 }
 
 void RootViewController::OAuthTwitterControllerCanceled(QObject *)
 {
+    m_signingInAgain.clear();
     qCInfo(lcShell, "Sign-in cancelled");
 }
 

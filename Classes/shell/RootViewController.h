@@ -78,6 +78,9 @@ public slots:
     void addAccount();
     void quickStart();
     void doOAuth();
+    // The open account's token was refused: its sign-in again, after which
+    // its timelines load again.
+    void signInAgain(const QString &screenName);
 
 signals:
     // The sign-in screen for an entry without a cached token is shown
@@ -102,4 +105,6 @@ private:
     QPointer<OAuthSignInController> m_OAuthController;
     QVariantMap m_tempDic;
     bool m_listUnreadableNoticeShown = false;
+    // The account being signed in again from the shell, until that ends.
+    QString m_signingInAgain;
 };

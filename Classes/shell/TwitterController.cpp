@@ -1,5 +1,6 @@
 #include "TwitterController.h"
 
+#include "AlertView.h"
 #include "BarButtonItem.h"
 #include "CredentialStore.h"
 #include "FavoriteViewController.h"
@@ -8,6 +9,7 @@
 #include "MessageViewController.h"
 #include "MoreViewController.h"
 #include "NavigationItem.h"
+#include "RootViewController.h"
 #include "SettingsStore.h"
 #include "TabBarItem.h"
 
@@ -128,6 +130,38 @@ void TwitterController::done()
     m_messageViewController->autoRefresh();
     if (m_favoriteViewController->loaded())
         m_favoriteViewController->autoRefresh();
+}
+
+void TwitterController::signInExpired()
+{
+    if (m_signInAlert)
+        return;
+    auto *alert = new AlertView(tr("Signed Out"),
+        tr("The service no longer accepts the sign-in of %1. The entries shown are kept; "
+           "sign in again to load new ones.")
+            .arg(m_username),
+        nullptr, tr("Later"), {tr("Sign In")}, this);
+    m_signInAlert = alert;
+    const QString account = m_username;
+    connect(alert, &AlertView::clickedButtonAtIndex, this, [this, account](int index) {
+        // After the alert has gone: the sign-in waits for the service in an
+        // event loop of its own.
+        if (index == 1) {
+            QTimer::singleShot(0, this, [this, account] {
+                if (m_rootViewController && account == m_username)
+                    m_rootViewController->signInAgain(account);
+            });
+        }
+    });
+    alert->show();
+}
+
+void TwitterController::reloadTimelines()
+{
+    for (TimelineViewController *timeline : timelines()) {
+        if (timeline->loaded())
+            timeline->prepare();
+    }
 }
 
 void TwitterController::composeTweet()

@@ -178,6 +178,7 @@ void TimelineViewController::prepare()
     m_retryTimer->stop();
     m_key = sinceIdKeyPrefix() + m_twitterController->username();
     m_gapRequests.clear();
+    m_signInExpired = false;
 
     if (m_engine) {
         m_engine->closeAllConnections();
@@ -221,7 +222,9 @@ void TimelineViewController::refreshTweet()
 
 void TimelineViewController::autoRefresh()
 {
-    refresh(true);
+    // Until the account is signed in again; the user may still ask.
+    if (!m_signInExpired)
+        refresh(true);
 }
 
 void TimelineViewController::refresh(bool automatic)
@@ -744,13 +747,18 @@ void TimelineViewController::didSelectRowAtIndexPath(TableView *tableView, const
 
 void TimelineViewController::requestFailed(const QString &, const ServiceError &error)
 {
-    scheduleRetry(error);
+    // Asking again does not make a refused token good.
+    if (error.domain == QLatin1String("HTTP") && error.code == 401)
+        stopForExpiredSignIn();
+    else
+        scheduleRetry(error);
 }
 
 void TimelineViewController::requestSucceeded(const QString &)
 {
     m_failed = 0;
     m_retryDelayMs = kFirstRetryMs;
+    m_signInExpired = false;
     if (m_failureLabel)
         m_failureLabel->hide();
 }
@@ -811,6 +819,25 @@ void TimelineViewController::scheduleRetry(const ServiceError &error)
                                     .arg((delay + 999) / 1000));
         m_failureLabel->show();
     }
+}
+
+void TimelineViewController::stopForExpiredSignIn()
+{
+    m_retryTimer->stop();
+    m_loading = false;
+    hideActivity();
+    // The entries held (and their cache file) stay as they are.
+    if (m_failureLabel) {
+        m_failureLabel->setText(tr("The service no longer accepts this account's sign-in. "
+                                   "Sign in again to load new entries."));
+        m_failureLabel->show();
+    }
+    if (m_signInExpired)
+        return;
+    m_signInExpired = true;
+    qCInfo(lcTimelines) << "The service refused the account's token; not retrying";
+    if (m_twitterController)
+        m_twitterController->signInExpired();
 }
 
 // ---- small helpers ------------------------------------------------------

@@ -102,6 +102,9 @@ public:
     bool retryPending() const;
     // The note shown in the window while requests fail.
     QLabel *failureLabel() const { return m_failureLabel; }
+    // True once the service refused the account's token, until the next
+    // First load: nothing is retried and the shell's timer asks nothing.
+    bool signInExpired() const { return m_signInExpired; }
     QLabel *noEntriesLabel() const { return m_noTweetsAreDownloaded; }
 
     // Steps.
@@ -260,6 +263,7 @@ private:
     void showActivity();
     void hideActivity();
     void scheduleRetry(const ServiceError &error);
+    void stopForExpiredSignIn();
     int refreshPeriodMs() const;
     int rowWidth() const;
     // The connection part of First load: a new client and page 1.
@@ -292,6 +296,7 @@ private:
     QLabel *m_noTweetsAreDownloaded = nullptr;
     QLabel *m_failureLabel = nullptr;
     bool m_firstLoad = false;
+    bool m_signInExpired = false;
     QString m_key;
     // The gap-fill requests under way (one at a time), and whether the page
     // being handled ended the gap.

@@ -158,6 +158,37 @@ TEST_F(LaunchTest, ChoosingAnAccountWithoutATokenAsksForSignInAndStaysOnTheList)
     EXPECT_EQ(shell()->title(), QStringLiteral("bob"));
 }
 
+TEST_F(LaunchTest, ARefusedTokenAsksOnceToSignInAgainAndSignsTheOpenAccountIn)
+{
+    writeAccounts({QStringLiteral("alice"), QStringLiteral("bob")});
+    launch();
+    ASSERT_EQ(delegate->navigationController()->topViewController(), shell());
+    // Every timeline of the account hears the refusal; the user is asked once.
+    shell()->signInExpired();
+    shell()->signInExpired();
+    const QList<AlertView::Shown> alerts = AlertView::visibleAlerts();
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_EQ(alerts.first().title, QStringLiteral("Signed Out"));
+    EXPECT_EQ(alerts.first().buttons, QStringList({QStringLiteral("Later"), QStringLiteral("Sign In")}));
+
+    qputenv("QUILLPOST_SIGNIN", "fallback");
+    QSignalSpy signIn(root(), &RootViewController::signInRequested);
+    shell()->signInAlert()->dismissWithClickedButtonIndex(1);
+    TestEnvironment::waitUntil([&] { return !signIn.isEmpty(); }, 5000);
+    qunsetenv("QUILLPOST_SIGNIN");
+    ASSERT_EQ(signIn.size(), 1);
+    EXPECT_EQ(signIn.at(0).at(0).toMap().value(QStringLiteral("id")).toString(), QStringLiteral("alice"));
+    EXPECT_NE(root()->OAuthController(), nullptr);
+
+    // Later: nothing else happens, and a later refusal asks again.
+    AlertView::dismissAll();
+    TestEnvironment::processEventsFor(20);
+    shell()->signInExpired();
+    ASSERT_NE(shell()->signInAlert(), nullptr);
+    shell()->signInAlert()->dismissWithClickedButtonIndex(0);
+    EXPECT_EQ(signIn.size(), 1);
+}
+
 TEST_F(LaunchTest, ChoosingAnAccountWithATokenResetsAndStartsAllFourTimelines)
 {
     writeAccounts({QStringLiteral("alice"), QStringLiteral("bob")});

@@ -359,6 +359,51 @@ TEST_F(HomeTimelineTest, FailedRequestsRetryWithABackOffAndNoAlert)
     EXPECT_FALSE(screen->retryPending());
 }
 
+TEST_F(HomeTimelineTest, ARefusedTokenStopsTheRetriesKeepsTheEntriesAndTellsTheShellOnce)
+{
+    struct CountingShell : FakeShell
+    {
+        using FakeShell::FakeShell;
+        void signInExpired() override { ++expired; }
+        int expired = 0;
+    } counting(QStringLiteral("alice"));
+    post(6);
+    ASSERT_TRUE(load(*screen));
+    const QVariantList held = screen->receivedStatuses();
+
+    // The next start, with a token the service no longer accepts.
+    CredentialStore::shared().setTokenData(
+        QStringLiteral("alice"), QStringLiteral("oauth_token=revoked&oauth_token_secret=revoked&screen_name=alice"));
+    screen = newScreen();
+    screen->setTwitterController(&counting);
+    ASSERT_EQ(screen->receivedStatuses(), held);
+    screen->prepare();
+    ASSERT_TRUE(TestEnvironment::waitUntil([&] { return screen->signInExpired(); }, 10000));
+    EXPECT_EQ(counting.expired, 1);
+    EXPECT_FALSE(screen->retryPending());
+    EXPECT_TRUE(screen->failureLabel()->isVisible());
+    EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+    EXPECT_FALSE(NetworkActivityIndicator::shared().isVisible());
+    // The shell's timer asks nothing; nothing is asked again by itself.
+    OAuthServiceClient *client = screen->engine();
+    screen->autoRefresh();
+    TestEnvironment::processEventsFor(1500);
+    EXPECT_EQ(screen->engine(), client);
+    EXPECT_EQ(client->numberOfConnections(), 0);
+    EXPECT_EQ(screen->receivedStatuses(), held);
+    ASSERT_TRUE(QFile::exists(cachePath()));
+    EXPECT_EQ(*TimelineCache(cachePath()).load(), held);
+
+    // Signed in again: the next First load goes on as usual.
+    CredentialStore::shared().setTokenData(
+        QStringLiteral("alice"), QString::fromStdString(sandbox.accessTokenData("alice")));
+    post(1);
+    ASSERT_TRUE(load(*screen));
+    EXPECT_FALSE(screen->signInExpired());
+    EXPECT_FALSE(screen->failureLabel()->isVisible());
+    EXPECT_EQ(idsOf(screen->receivedStatuses()).first(), newest());
+}
+
 TEST_F(HomeTimelineTest, SwitchingAccountsLoadsTheOtherAccountUnderItsOwnKey)
 {
     post(3, "alice");
