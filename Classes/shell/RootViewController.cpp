@@ -216,28 +216,12 @@ void RootViewController::openEntry(const QVariantMap &entry)
         return;
     }
 
-    for (TimelineViewController *timeline : {static_cast<TimelineViewController *>(homeViewController()),
-             static_cast<TimelineViewController *>(mentionsViewController())}) {
-        timeline->setReceivedStatuses({});
-        timeline->removeMyViewFromScreen();
-        timeline->setLoaded(false);
-        timeline->setLoadingMore(false);
-        timeline->setFirstLoad(false);
-        timeline->badgeInit();
-    }
     MessageViewController *messages = messageViewController();
-    messages->setReceivedStatuses({});
-    messages->setLoadingMore(false);
-    messages->setFirstLoad(false);
-    messages->badgeInit();
-    messages->removeMyViewFromScreen();
-    messages->setLoaded(false);
     FavoriteViewController *favorites = favoriteViewController();
-    favorites->setReceivedStatuses({});
-    favorites->removeMyViewFromScreen();
-    favorites->setLoadingMore(false);
-    favorites->setFirstLoad(false);
-    favorites->badgeInit();
+    for (TimelineViewController *timeline : {static_cast<TimelineViewController *>(homeViewController()),
+             static_cast<TimelineViewController *>(mentionsViewController()),
+             static_cast<TimelineViewController *>(messages), static_cast<TimelineViewController *>(favorites)})
+        timeline->resetForAccount();
 
     homeViewController()->prepare();
     messages->prepare();

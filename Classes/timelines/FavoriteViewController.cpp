@@ -1,6 +1,6 @@
 #include "FavoriteViewController.h"
 
-#include "OAuthServiceClient.h"
+#include "ServiceClient.h"
 #include "TableView.h"
 #include "favoriteCell.h"
 
@@ -51,24 +51,24 @@ QImage FavoriteViewController::rowPicture(const QImage &picture) const
     return makeSmallImage(picture);
 }
 
-void FavoriteViewController::requestFirstLoad(OAuthServiceClient &engine)
+void FavoriteViewController::requestFirstLoad(ServiceClient &client)
 {
-    engine.getFavoriteUpdatesFor(QString(), 1);
+    client.getFavoriteUpdatesFor(QString(), 1);
 }
 
-void FavoriteViewController::requestRefresh(OAuthServiceClient &engine, qint64)
+void FavoriteViewController::requestRefresh(ServiceClient &client, qint64)
 {
-    engine.getFavoriteUpdatesFor(QString(), 1);
+    client.getFavoriteUpdatesFor(QString(), 1);
 }
 
-QString FavoriteViewController::requestGapFill(OAuthServiceClient &engine, int page)
+QString FavoriteViewController::requestGapFill(ServiceClient &client, int page)
 {
-    return engine.getFavoriteUpdatesFor(QString(), page);
+    return client.getFavoriteUpdatesFor(QString(), page);
 }
 
-void FavoriteViewController::requestLoadMore(OAuthServiceClient &engine, qint64)
+void FavoriteViewController::requestLoadMore(ServiceClient &client, qint64)
 {
     // Favorites page by number, not by id: the page after the last one asked.
     setCurrentPage(currentPage() + 1);
-    engine.getFavoriteUpdatesFor(QString(), currentPage());
+    client.getFavoriteUpdatesFor(QString(), currentPage());
 }

@@ -10,15 +10,14 @@ class FavoriteViewController : public TimelineViewController
 public:
     explicit FavoriteViewController(QWidget *parent = nullptr);
 
-    OAuthServiceClient *favoritesEngine() const { return engine(); }
-    QString favoritesSinceID() const { return sinceID(); }
     qint64 favoritesSinceIDNumber() const { return sinceIDNumber(); }
 
     // First load, and the shell learns that Favorites has loaded.
     void prepare() override;
 
 protected:
-    QString sinceIdKeyPrefix() const override { return QStringLiteral("favoritesSinceID"); }
+    // A since id and a badge, but no cache file.
+    std::optional<Counting> counting() const override { return Counting{QStringLiteral("favoritesSinceID"), {}}; }
     QString selectionTag() const override { return QStringLiteral("favorite"); }
     QString rowReuseIdentifier() const override;
     TimelineCell *makeRowCell(TableView *tableView) const override;
@@ -30,8 +29,8 @@ protected:
     bool endScrollAnimated() const override { return true; }
     QImage rowPicture(const QImage &picture) const override;
     bool deselectsChosenRow() const override { return false; }
-    void requestFirstLoad(OAuthServiceClient &engine) override;
-    void requestRefresh(OAuthServiceClient &engine, qint64 sinceId) override;
-    QString requestGapFill(OAuthServiceClient &engine, int page) override;
-    void requestLoadMore(OAuthServiceClient &engine, qint64 maxId) override;
+    void requestFirstLoad(ServiceClient &client) override;
+    void requestRefresh(ServiceClient &client, qint64 sinceId) override;
+    QString requestGapFill(ServiceClient &client, int page) override;
+    void requestLoadMore(ServiceClient &client, qint64 maxId) override;
 };

@@ -198,7 +198,7 @@ TEST_F(LaunchTest, ChoosingAnAccountWithATokenResetsAndStartsAllFourTimelines)
     shell()->homeViewController()->setLoadingMore(true);
     CredentialStore::shared().setTokenData(QStringLiteral("bob"), QStringLiteral("oauth_token=t&oauth_token_secret=s"));
 
-    const QPointer<OAuthServiceClient> homeClient = shell()->homeViewController()->engine();
+    const QPointer<ServiceClient> homeClient = shell()->homeViewController()->engine();
     ASSERT_FALSE(homeClient.isNull());
 
     root()->didSelectRowAtIndexPath(root()->tableView(), IndexPath{0, 1});

@@ -341,7 +341,7 @@ TEST_F(HomeTimelineTest, FailedRequestsRetryWithABackOffAndNoAlert)
     EXPECT_EQ(screen->retryDelayMs(), 2000);
     EXPECT_FALSE(NetworkActivityIndicator::shared().isVisible());
     // No storm: the first retry waits its second.
-    OAuthServiceClient *firstClient = screen->engine();
+    ServiceClient *firstClient = screen->engine();
     TestEnvironment::processEventsFor(600);
     EXPECT_EQ(screen->engine(), firstClient);
     EXPECT_EQ(sandbox.faults().pending(), 1u);
@@ -385,7 +385,7 @@ TEST_F(HomeTimelineTest, ARefusedTokenStopsTheRetriesKeepsTheEntriesAndTellsTheS
     EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
     EXPECT_FALSE(NetworkActivityIndicator::shared().isVisible());
     // The shell's timer asks nothing; nothing is asked again by itself.
-    OAuthServiceClient *client = screen->engine();
+    ServiceClient *client = screen->engine();
     screen->autoRefresh();
     TestEnvironment::processEventsFor(1500);
     EXPECT_EQ(screen->engine(), client);
@@ -409,7 +409,7 @@ TEST_F(HomeTimelineTest, SwitchingAccountsLoadsTheOtherAccountUnderItsOwnKey)
     post(3, "alice");
     ASSERT_TRUE(load(*screen));
     const QString aliceSince = storedSinceId();
-    OAuthServiceClient *aliceClient = screen->engine();
+    ServiceClient *aliceClient = screen->engine();
 
     sandbox.createUser("carol");
     CredentialStore::shared().setTokenData(
@@ -417,12 +417,10 @@ TEST_F(HomeTimelineTest, SwitchingAccountsLoadsTheOtherAccountUnderItsOwnKey)
     const qint64 carols = sandbox.createStatus("carol", "only carol", ++clock);
 
     // What the account list does when another account is opened.
-    screen->setReceivedStatuses({});
-    screen->removeMyViewFromScreen();
-    screen->setLoaded(false);
-    screen->setLoadingMore(false);
-    screen->setFirstLoad(false);
-    screen->badgeInit();
+    screen->resetForAccount();
+    EXPECT_TRUE(screen->receivedStatuses().isEmpty());
+    EXPECT_FALSE(screen->myView()->isVisible());
+    EXPECT_FALSE(screen->loaded());
     shell.name = QStringLiteral("carol");
     ASSERT_TRUE(load(*screen));
 
