@@ -7,7 +7,9 @@
 #include "NavigationController.h"
 #include "Reachability.h"
 #include "RootViewController.h"
+#include "ScreenRouter.h"
 #include "SettingsStore.h"
+#include "TimelineScreens.h"
 #include "TwitterController.h"
 
 namespace {
@@ -20,6 +22,7 @@ QuillpostAppDelegate::QuillpostAppDelegate(QObject *parent)
     : QObject(parent)
     , m_window(std::make_unique<AppWindow>())
 {
+    TimelineScreens::registerOpeners(ScreenRouter::shared());
     // The window owns every screen through the widget tree.
     m_twitterController = new TwitterController(m_window.get());
     m_accountViewController = new AccountViewController(m_window.get());

@@ -4,8 +4,6 @@
 #include "TableView.h"
 #include "favoriteCell.h"
 
-#include <QSet>
-
 FavoriteViewController::FavoriteViewController(QWidget *parent)
     : TimelineViewController(parent)
 {
@@ -32,18 +30,7 @@ QVariantList FavoriteViewController::mergePage(const QVariantList &list, const Q
 {
     // Pages follow each other in the service's order; an entry that moved to
     // a later page while paging (a new favorite pushed it down) shows once.
-    QSet<qint64> held;
-    held.reserve(list.size());
-    for (const QVariant &entry : list)
-        held.insert(entryId(entry));
-    QVariantList merged = list;
-    for (const QVariant &entry : page) {
-        if (!held.contains(entryId(entry))) {
-            held.insert(entryId(entry));
-            merged.append(entry);
-        }
-    }
-    return merged;
+    return TimelineFeed::appendNew(list, page);
 }
 
 QImage FavoriteViewController::rowPicture(const QImage &picture) const

@@ -165,7 +165,7 @@ void TimelineFeed::refresh(bool automatic)
 void TimelineFeed::loadMore()
 {
     // Nothing to page back from before the first entries arrive.
-    if (!m_client || m_entries.isEmpty())
+    if (!m_client || m_entries.isEmpty() || !m_source.canLoadMore())
         return;
     emit activityChanged(true);
     m_loadingMore = true;
@@ -393,15 +393,26 @@ void TimelineFeed::saveCache()
 void TimelineFeed::requestFailed(const QString &, const ServiceError &error)
 {
     // Asking again does not make a refused token good.
-    if (error.domain == QLatin1String("HTTP") && error.code == 401)
+    if (error.domain == QLatin1String("HTTP") && error.code == 401) {
         stopForRefusedToken();
-    else
-        scheduleRetry(error);
+        return;
+    }
+    const int limit = m_source.failuresBeforeStop();
+    if (limit > 0 && ++m_failuresInARow >= limit) {
+        m_failuresInARow = 0;
+        m_retryTimer->stop();
+        m_loading = false;
+        emit activityChanged(false);
+        emit failureStopped(error);
+        return;
+    }
+    scheduleRetry(error);
 }
 
 void TimelineFeed::requestSucceeded(const QString &)
 {
     m_retryDelayMs = kFirstRetryMs;
+    m_failuresInARow = 0;
     m_signInExpired = false;
     emit failureCleared();
 }
@@ -485,6 +496,22 @@ void TimelineFeed::stopForRefusedToken()
 qint64 TimelineFeed::entryId(const QVariant &entry)
 {
     return RecordValue::int64(entry.toMap().value(QStringLiteral("id")));
+}
+
+QVariantList TimelineFeed::appendNew(const QVariantList &list, const QVariantList &page)
+{
+    QSet<qint64> held;
+    held.reserve(list.size() + page.size());
+    for (const QVariant &entry : list)
+        held.insert(entryId(entry));
+    QVariantList merged = list;
+    for (const QVariant &entry : page) {
+        if (!held.contains(entryId(entry))) {
+            held.insert(entryId(entry));
+            merged.append(entry);
+        }
+    }
+    return merged;
 }
 
 QVariantList TimelineFeed::mergeById(const QVariantList &list, const QVariantList &page)

@@ -62,6 +62,12 @@ public:
     virtual bool savesCache() const { return true; }
     // Reload period of a table placed after the count passed the limit.
     virtual int overflowReloadPeriodMs() const;
+    // Whether there is an older page to ask for.
+    virtual bool canLoadMore() const { return true; }
+    // After this many failures in a row the feed stops and reports them
+    // (failureStopped) instead of trying again; 0: it always tries again,
+    // waiting longer each time.
+    virtual int failuresBeforeStop() const { return 0; }
 };
 
 // The entries of one timeline and their rules, without a widget: First load,
@@ -162,6 +168,9 @@ public:
     static qint64 entryId(const QVariant &entry);
     // Pages merged by id: newest first, each id once (the newer copy wins).
     static QVariantList mergeById(const QVariantList &list, const QVariantList &page);
+    // The page's entries not held yet, appended in the page's order (lists
+    // that are not ordered by id: favorites, search results, people).
+    static QVariantList appendNew(const QVariantList &list, const QVariantList &page);
     // The period of the shell's timer ("autoref", in minutes).
     static int refreshPeriodMs();
 
@@ -197,6 +206,8 @@ signals:
     void failureCleared();
     // The service refused the account's token.
     void signInRefused();
+    // Failures in a row reached the source's limit; nothing is retried.
+    void failureStopped(const ServiceError &error);
 
 private:
     void firstLoadReply(const QVariantList &page);
@@ -236,6 +247,7 @@ private:
     bool m_signInExpired = false;
     QTimer *m_retryTimer = nullptr;
     int m_retryDelayMs = kFirstRetryMs;
+    int m_failuresInARow = 0;
 };
 
 Q_DECLARE_METATYPE(TimelineFeed::Change)

@@ -11,6 +11,10 @@ class TimelineRowHeight
 {
 public:
     static constexpr int kBase = 36;
+    // The public timeline's rows have less room around the text.
+    static constexpr int kPublicBase = 29;
+    // An entry of the list and people screens without a text.
+    static constexpr int kMissingTextNoName = 61;
     static constexpr int kMinimum = 29;
     static constexpr int kMissingText = 45;
     static constexpr int kColumnInset = 110;

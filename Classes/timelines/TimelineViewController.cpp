@@ -1,6 +1,7 @@
 #include "TimelineViewController.h"
 
 #include "FirstPaint.h"
+#include "LoadingView.h"
 #include "LoggingCategories.h"
 #include "NetworkActivityIndicator.h"
 #include "ProfileImageCache.h"
@@ -54,7 +55,12 @@ TimelineViewController::TimelineViewController(QWidget *parent)
         else
             hideActivity();
     });
+    connect(m_feed, &TimelineFeed::failureStopped, this, [this](const ServiceError &error) {
+        hideLoadingCover();
+        failureStopped(error);
+    });
     connect(m_feed, &TimelineFeed::failureNoted, this, [this](const QString &note) {
+        hideLoadingCover();
         if (m_failureLabel) {
             m_failureLabel->setText(note);
             m_failureLabel->show();
@@ -194,8 +200,24 @@ void TimelineViewController::onEntriesChanged(TimelineFeed::Change change)
         fetchPictures(0, int(m_feed->entries().size()));
 }
 
+void TimelineViewController::showLoadingCover()
+{
+    ensureViewLoaded();
+    if (!m_loadingCover)
+        m_loadingCover = new LoadingView(this);
+    m_loadingCover->setText(tr("Loading..."));
+    m_loadingCover->showOver(this);
+}
+
+void TimelineViewController::hideLoadingCover()
+{
+    if (m_loadingCover)
+        m_loadingCover->hide();
+}
+
 void TimelineViewController::onReplyEnded(bool scrollAway)
 {
+    hideLoadingCover();
     if (scrollAway && isAtTop())
         scrollToHideReloadRow(endScrollAnimated());
     replyEnded();
@@ -265,6 +287,7 @@ TimelineViewController::RowContent TimelineViewController::rowContent(const QVar
         content.pictureKey = content.name;
         content.pictureUrl = RecordValue::text(user.value(QStringLiteral("profile_image_url")));
         content.measuredName = content.name;
+        content.screenName = content.name;
     }
     return content;
 }

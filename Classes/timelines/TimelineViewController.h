@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 
+class LoadingView;
 class ProfileImageCache;
 class QLabel;
 class QTimer;
@@ -153,6 +154,8 @@ protected:
         QString pictureUrl;
         // The name measured for the height ("" for fifteen spaces).
         QString measuredName;
+        // The author's screen name, where the record has one.
+        QString screenName;
     };
     virtual RowContent rowContent(const QVariantMap &entry) const;
 
@@ -193,6 +196,13 @@ protected:
     // Stores a fetched picture under more names than its key (the list
     // screen's display names).
     virtual void fetchPicture(const RowContent &content);
+    // Requests stopped after failing (see failuresBeforeStop()).
+    virtual void failureStopped(const ServiceError &error) { Q_UNUSED(error); }
+
+    // The cover laid over the screen until the next reply or failure.
+    void showLoadingCover();
+    void hideLoadingCover();
+    LoadingView *loadingCover() const { return m_loadingCover; }
 
     void loadView() override;
     void viewDidLoad() override;
@@ -228,6 +238,7 @@ private:
     QLabel *m_loadingInitialTweets = nullptr;
     QLabel *m_noTweetsAreDownloaded = nullptr;
     QLabel *m_failureLabel = nullptr;
+    LoadingView *m_loadingCover = nullptr;
 
     // The ids in the order the table last laid them out, to find the row
     // being read after new entries went in above it.

@@ -1,0 +1,7 @@
+#include "SearchCell2.h"
+
+SearchCell2::SearchCell2(QWidget *parent)
+    : TimelineCell(identifier(), parent)
+{
+    awakeFromNib();
+}
