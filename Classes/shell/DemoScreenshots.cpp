@@ -8,6 +8,8 @@
 #include "QuillpostAppDelegate.h"
 #include "RootViewController.h"
 #include "TableView.h"
+#include "TimelineScreens.h"
+#include "TimelineViewController.h"
 #include "TwitterController.h"
 #include "ViewController.h"
 
@@ -99,11 +101,53 @@ void DemoScreenshots::run()
             settle(tab == 0 ? 4000 : 2500);
             capture(names[tab]);
         }
+        pictureMoreTimelines();
     } else {
         out() << "the account did not open; no timeline pictures" << Qt::endl;
         ++m_failures;
     }
     emit finished(m_failures == 0 ? 0 : 1);
+}
+
+void DemoScreenshots::pictureMoreTimelines()
+{
+    TwitterController *shell = m_delegate.twitterController();
+    NavigationController *nav = shell->navigationController();
+    // Each screen over the shell, pictured once its first reply is in, then
+    // taken off again. The default seed makes the same ids on every start:
+    // alice's first list is 7000000101.
+    const struct
+    {
+        const char *open;
+        const char *name;
+    } screens[] = {
+        {"search:#rainyday", "20-search"},
+        {"trends", "21-trends"},
+        {"public", "23-public"},
+        {"user:bob", "24-bob-tweets"},
+        {"favorites:bob", "25-bob-favorites"},
+        {"friends:bob", "26-bob-friends"},
+        {"followers:bob", "27-bob-followers"},
+        {"list:alice/7000000101", "28-alice-list"},
+    };
+    for (const auto &screen : screens) {
+        if (!TimelineScreens::openFromArgument(shell, QString::fromLatin1(screen.open)))
+            continue;
+        settle(3000);
+        capture(QString::fromLatin1(screen.name));
+        if (QLatin1String(screen.open) == QLatin1String("trends")) {
+            // A trend opens its search.
+            auto *trends = qobject_cast<TimelineViewController *>(nav->topViewController());
+            if (trends && !trends->receivedStatuses().isEmpty()) {
+                trends->didSelectRowAtIndexPath(trends->myView(), IndexPath{1, 0});
+                settle(3000);
+                capture(QStringLiteral("22-trend-search"));
+                nav->popViewControllerAnimated(false);
+            }
+        }
+        nav->popViewControllerAnimated(false);
+        settle(200);
+    }
 }
 
 void DemoScreenshots::signIn()

@@ -25,6 +25,9 @@ private:
     bool capture(const QString &name);
     // Signs the demo account in through the service's own page.
     void signIn();
+    // Search, trends, the public timeline, bob's tweets, favorites, friends
+    // and followers, and one of alice's lists.
+    void pictureMoreTimelines();
 
     QuillpostAppDelegate &m_delegate;
     QString m_directory;
