@@ -86,6 +86,8 @@ public:
     // The note shown in the window while requests fail.
     QLabel *failureLabel() const { return m_failureLabel; }
     QLabel *noEntriesLabel() const { return m_noTweetsAreDownloaded; }
+    // The cover over the screen until its first reply (none before).
+    LoadingView *loadingCover() const { return m_loadingCover; }
 
     // Steps.
     // First load: a new client for the shell's account, page 1.
@@ -202,7 +204,6 @@ protected:
     // The cover laid over the screen until the next reply or failure.
     void showLoadingCover();
     void hideLoadingCover();
-    LoadingView *loadingCover() const { return m_loadingCover; }
 
     void loadView() override;
     void viewDidLoad() override;
