@@ -90,7 +90,7 @@ void TwitterController::viewDidLoad()
             settings.setObject(QStringLiteral("5"), kAutorefKey);
         m_timer = new QTimer(this);
         m_timer->setInterval(refreshPeriodSeconds(autoref) * 1000);
-        connect(m_timer, &QTimer::timeout, this, &TwitterController::done);
+        connect(m_timer, &QTimer::timeout, this, &TwitterController::refreshTimelines);
         m_timer->start();
     }
     setDelegate(this);
@@ -123,7 +123,7 @@ void TwitterController::tabBarControllerDidSelectViewController(TabBarController
         timeline->prepare();
 }
 
-void TwitterController::done()
+void TwitterController::refreshTimelines()
 {
     m_homeViewController->autoRefresh();
     m_mentionsViewController->autoRefresh();

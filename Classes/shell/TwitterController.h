@@ -72,7 +72,7 @@ public:
 
 public slots:
     // The timer's action: every loaded timeline refreshes.
-    void done();
+    void refreshTimelines();
     void composeTweet();
     void refreshTweet();
     // Refreshes the timeline of the tab on screen (F5, Ctrl+R).

@@ -48,7 +48,7 @@ void openUser(ViewController *from, const QString &name, int mode, const SharedP
 {
     auto *screen = new MultiViewController;
     if (pictures)
-        screen->setProfileImagesDic(pictures);
+        screen->setPictureCache(pictures);
     screen->setUsername(name);
     push(from, screen, mode == MultiViewController::Favorites ? tr("%1's Favorites").arg(name) : name);
     screen->prepare(mode);
@@ -61,7 +61,7 @@ void openPeople(ViewController *from, const QString &name, const SharedPictureCa
     SettingsStore::standard().setObject(name, QStringLiteral("friends"));
     auto *screen = new Screen;
     if (pictures)
-        screen->setProfileImagesDic(pictures);
+        screen->setPictureCache(pictures);
     push(from, screen, title);
 }
 
@@ -69,7 +69,7 @@ void openList(ViewController *from, const QVariantMap &list, const SharedPicture
 {
     auto *screen = new ListViewController;
     if (pictures)
-        screen->setProfileImagesDic(pictures);
+        screen->setPictureCache(pictures);
     screen->setListName(RecordValue::text(list.value(QStringLiteral("id"))));
     QString owner = RecordValue::text(list.value(QStringLiteral("user")).toMap().value(QStringLiteral("screen_name")));
     if (owner.isEmpty())

@@ -139,8 +139,8 @@ void TimelineViewController::prepare()
         return;
     m_feed->setAccountName(m_twitterController->username());
     m_feed->prepare(false);
-    if (!m_profileImagesDic)
-        m_profileImagesDic = std::make_shared<ProfileImageCache>();
+    if (!m_pictureCache)
+        m_pictureCache = std::make_shared<ProfileImageCache>();
     // At start the cached list is drawn first; the token is read and the
     // connection opened after that.
     if (!m_firstLoadWaiting) {
@@ -183,8 +183,8 @@ void TimelineViewController::loadStatus()
     reloadTable();
     placeTable(0);
     scrollToHideReloadRow();
-    if (!m_profileImagesDic)
-        m_profileImagesDic = std::make_shared<ProfileImageCache>();
+    if (!m_pictureCache)
+        m_pictureCache = std::make_shared<ProfileImageCache>();
     FirstPaint::whenWindowPainted(this, [this] { fetchPictures(0, int(shownList().size())); });
 }
 
@@ -235,12 +235,12 @@ void TimelineViewController::placeTable(int reloadPeriodMs)
     m_noTweetsAreDownloaded->hide();
     if (!m_timer && reloadPeriodMs > 0) {
         m_timer = new QTimer(this);
-        connect(m_timer, &QTimer::timeout, this, &TimelineViewController::done);
+        connect(m_timer, &QTimer::timeout, this, &TimelineViewController::reloadVisibleRows);
         m_timer->start(reloadPeriodMs);
     }
 }
 
-void TimelineViewController::done()
+void TimelineViewController::reloadVisibleRows()
 {
     if (!m_myView || !m_myView->isVisible())
         return;
@@ -259,8 +259,8 @@ void TimelineViewController::done()
 
 void TimelineViewController::fetchPictures(int first, int count)
 {
-    if (!m_profileImagesDic)
-        m_profileImagesDic = std::make_shared<ProfileImageCache>();
+    if (!m_pictureCache)
+        m_pictureCache = std::make_shared<ProfileImageCache>();
     const QVariantList &entries = m_feed->entries();
     const int end = std::min(int(entries.size()), first + count);
     for (int i = std::max(0, first); i < end; ++i)
@@ -270,7 +270,7 @@ void TimelineViewController::fetchPictures(int first, int count)
 void TimelineViewController::fetchPicture(const RowContent &content)
 {
     if (!content.pictureKey.isEmpty())
-        ProfileImageFetcher::fetch(m_profileImagesDic, content.pictureKey, content.pictureUrl);
+        ProfileImageFetcher::fetch(m_pictureCache, content.pictureKey, content.pictureUrl);
 }
 
 // ---- rows ---------------------------------------------------------------
@@ -348,9 +348,8 @@ TableViewCell *TimelineViewController::cellForRowAtIndexPath(TableView *tableVie
     cell->setTextFont(TimelineRowHeight::textFont(settings.stringForKey(kFontSizeKey)));
     cell->setCellTweet(RecordValue::text(content.text));
     cell->setCellName(content.name);
-    const QImage picture = content.pictureKey.isEmpty() || !m_profileImagesDic
-        ? QImage()
-        : m_profileImagesDic->image(content.pictureKey);
+    const QImage picture
+        = content.pictureKey.isEmpty() || !m_pictureCache ? QImage() : m_pictureCache->image(content.pictureKey);
     cell->setCellImage(picture.isNull() ? picture : rowPicture(picture));
     if (const std::optional<QColor> colour = newEntryColour())
         cell->setTextColour(isNewRow(indexPath.row) ? *colour : normalColour());
@@ -421,7 +420,7 @@ void TimelineViewController::didSelectRowAtIndexPath(TableView *tableView, const
             if (opensEntry(m_selectedDic)) {
                 emit rowChosen(m_selectedDic, selectionTag());
                 ScreenRouter::open(ScreenRouter::shared().tweetPage, tr("The tweet page"), this, selectionTag(),
-                    m_selectedDic, m_profileImagesDic);
+                    m_selectedDic, m_pictureCache);
             }
             // The chosen row stays marked for when the user comes back.
             if (!deselectsChosenRow())
@@ -602,12 +601,12 @@ void TimelineViewController::viewDidDisappear(bool animated)
     ViewController::viewDidDisappear(animated);
     // Another tab was chosen; a pushed page (animated) keeps the badge.
     if (!animated)
-        badgeInit();
+        clearBadge();
 }
 
-void TimelineViewController::setProfileImagesDic(std::shared_ptr<ProfileImageCache> cache)
+void TimelineViewController::setPictureCache(std::shared_ptr<ProfileImageCache> cache)
 {
-    m_profileImagesDic = std::move(cache);
+    m_pictureCache = std::move(cache);
 }
 
 void TimelineViewController::removeMyViewFromScreen()

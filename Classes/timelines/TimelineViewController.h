@@ -72,8 +72,8 @@ public:
     ServiceClient *engine() const { return m_feed->client(); }
 
     // The picture map, shared with the screens a row opens.
-    std::shared_ptr<ProfileImageCache> profileImagesDic() const { return m_profileImagesDic; }
-    void setProfileImagesDic(std::shared_ptr<ProfileImageCache> cache);
+    std::shared_ptr<ProfileImageCache> pictureCache() const { return m_pictureCache; }
+    void setPictureCache(std::shared_ptr<ProfileImageCache> cache);
 
     // The entry last chosen.
     QVariantMap selectedDic() const { return m_selectedDic; }
@@ -105,9 +105,10 @@ public:
     void loadStatus();
     void saveStatus() { m_feed->saveCache(); }
     // Clears the tab badge (the count stays).
-    void badgeInit() { m_feed->clearBadge(); }
-    // The reload timer's action.
-    virtual void done();
+    void clearBadge() { m_feed->clearBadge(); }
+    // The reload timer's action: rows that changed or came on screen are
+    // filled again (fetched pictures, colours).
+    virtual void reloadVisibleRows();
 
     QString cacheFilePath() const { return m_feed->cacheFilePath(); }
     // The time text of a row: the creation time in UTC, "2010-03-01 00:00:00".
@@ -138,7 +139,7 @@ public:
 
 signals:
     // Row choice: the tweet page opens from here with the record, the
-    // selection tag and profileImagesDic().
+    // selection tag and pictureCache().
     void rowChosen(const QVariantMap &record, const QString &selectionTag);
     // The first time the table has been painted with entries in it.
     void firstListPainted();
@@ -233,7 +234,7 @@ private:
     TimelineFeed *m_feed = nullptr;
     AccountShell *m_twitterController = nullptr;
     TableView *m_myView = nullptr;
-    std::shared_ptr<ProfileImageCache> m_profileImagesDic;
+    std::shared_ptr<ProfileImageCache> m_pictureCache;
     QVariantMap m_selectedDic;
     QTimer *m_timer = nullptr;
     QLabel *m_loadingInitialTweets = nullptr;

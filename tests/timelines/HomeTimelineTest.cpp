@@ -138,8 +138,8 @@ TEST_F(HomeTimelineTest, FirstStartShowsPageOneAndTakesItsNewestEntryAsTheSinceI
     // The author's picture arrives in the map, clipped, and the reload timer
     // puts it into the rows.
     ASSERT_TRUE(
-        TestEnvironment::waitUntil([&] { return screen->profileImagesDic()->contains(QStringLiteral("bob")); }, 15000));
-    const QImage picture = screen->profileImagesDic()->image(QStringLiteral("bob"));
+        TestEnvironment::waitUntil([&] { return screen->pictureCache()->contains(QStringLiteral("bob")); }, 15000));
+    const QImage picture = screen->pictureCache()->image(QStringLiteral("bob"));
     EXPECT_EQ(qAlpha(picture.pixel(0, 0)), 0);
     EXPECT_TRUE(TestEnvironment::waitUntil(
         [&] {
