@@ -27,6 +27,7 @@ const Field kFields[] = {
     {"service", "consumer_secret", &AppConfig::consumerSecret},
     {"service", "reachability_host", &AppConfig::reachabilityHost},
     {"service", "url_scheme", &AppConfig::urlScheme},
+    {"service", "position_source", &AppConfig::positionSource},
     {"hosts", "twitpic", &AppConfig::twitpicHost},
     {"hosts", "yfrog", &AppConfig::yfrogHost},
     {"hosts", "twitrpix", &AppConfig::twitrpixHost},
@@ -59,7 +60,10 @@ AppConfig AppConfig::load(const QString &path)
     QSettings ini(path, QSettings::IniFormat);
     for (const Field &f : kFields) {
         const QVariant value = ini.value(settingsKey(f));
-        if (value.isValid())
+        // QSettings reads an unquoted value with commas ("37.5,127.0") as a list.
+        if (value.typeId() == QMetaType::QStringList)
+            config.*(f.member) = value.toStringList().join(QLatin1Char(','));
+        else if (value.isValid())
             config.*(f.member) = value.toString();
     }
     const QVariant secure = ini.value(QStringLiteral("service/secure"));

@@ -10,7 +10,8 @@
 //
 // File: $QUILLPOST_CONFIG, else "service.conf" in the config directory.
 //   [service]  api_host, search_host, secure, ca_file, home_page,
-//              consumer_key, consumer_secret, reachability_host, url_scheme
+//              consumer_key, consumer_secret, reachability_host, url_scheme,
+//              position_source (see LocationManager)
 //   [hosts]    twitpic, yfrog, twitrpix, twipl, picture5, video, shortener,
 //              map, profile_picture
 // A host is "host" or "host:port" (http), or a base address with its scheme
@@ -27,6 +28,9 @@ struct AppConfig
     QString consumerSecret = QStringLiteral("quillpost-sandbox-secret");
     QString reachabilityHost = QStringLiteral("127.0.0.1:8470");
     QString urlScheme = QStringLiteral("quillpost");
+    // Where positions come from: "desktop", "nmea:/path/to/log.nmea" or a
+    // fixed "LAT,LONG" (see LocationManager).
+    QString positionSource = QStringLiteral("desktop");
 
     // The picture-host table, in its fixed order, and the other helpers; the
     // defaults are the reference service's ports.

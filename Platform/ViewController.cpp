@@ -354,9 +354,11 @@ void ViewController::presentModalViewController(ViewController *controller, bool
     ++covered->m_coverCount;
 
     controller->setParent(host);
-    controller->setGeometry(host->rect());
     host->installEventFilter(controller);
+    // Loaded first: an interface file gives the screen a size of its own,
+    // and the cover takes the host's.
     controller->ensureViewLoaded();
+    controller->setGeometry(host->rect());
     if (visible) {
         covered->beginAppearanceTransition(false, animated);
         controller->beginAppearanceTransition(true, animated);

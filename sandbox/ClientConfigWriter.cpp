@@ -16,6 +16,9 @@ std::string ClientConfigWriter::ini(const Target &t)
     out += "consumer_key=" + t.consumerKey + "\n";
     out += "consumer_secret=" + t.consumerSecret + "\n";
     out += "reachability_host=" + api + "\n";
+    // A fixed position (Seoul City Hall), so that the demo and the tests get
+    // a fix without hardware; the seeded geotagged statuses lie around it.
+    out += "position_source=" + std::string(kDemoPosition) + "\n";
     out += "\n[hosts]\n";
     // A plain http host is written as host:port, one that speaks https with
     // its scheme.

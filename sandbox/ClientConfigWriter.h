@@ -9,6 +9,9 @@
 class ClientConfigWriter
 {
 public:
+    // The position the client's location manager reports ("LAT,LONG").
+    static constexpr const char *kDemoPosition = "37.566535,126.977969";
+
     struct Target
     {
         int apiPort = 8470;

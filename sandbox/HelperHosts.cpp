@@ -1,5 +1,10 @@
 #include "HelperHosts.h"
 
+#include "MapEndpoints.h"
+#include "PictureUploadEndpoints.h"
+#include "ShortenerEndpoints.h"
+#include "VideoHostEndpoints.h"
+
 std::string HelperHosts::base(const std::string &role) const
 {
     const auto it = m_bases.find(role);
@@ -25,4 +30,10 @@ std::optional<SandboxResponse> HelperHosts::answer(const SandboxRequest &request
     return std::nullopt;
 }
 
-void HelperHosts::installDefaultRoutes() {}
+void HelperHosts::installDefaultRoutes()
+{
+    PictureUploadEndpoints::install(*this);
+    VideoHostEndpoints::install(*this);
+    ShortenerEndpoints::install(*this);
+    MapEndpoints::install(*this);
+}

@@ -24,12 +24,12 @@ struct HelperHost
 };
 
 inline constexpr std::array<HelperHost, 11> kHelperHosts{{
-    {"twitpic", false},
-    {"yfrog", false},
-    {"twitrpix", false},
-    {"twipl", false},
-    {"picture5", false},
-    {"video", false},
+    {"twitpic", true},
+    {"yfrog", true},
+    {"twitrpix", true},
+    {"twipl", true},
+    {"picture5", true},
+    {"video", true},
     {"shortener", false},
     {"map", false},
     {"profile_picture", false},

@@ -7,6 +7,15 @@
 
 // One request as the router sees it, independent of the HTTP library, so
 // that the router can be driven by tests and the fuzzer directly.
+// One part of a multipart/form-data body.
+struct FormPart
+{
+    std::string name;
+    std::string filename; // empty for a plain field
+    std::string contentType;
+    std::string content;
+};
+
 struct SandboxRequest
 {
     // Helper: one of the hosts beside the service (see HelperHosts), named by role.
@@ -22,6 +31,9 @@ struct SandboxRequest
     std::string scheme = "http";
     Port port = Port::Api;
     std::string role; // the helper host's role when port is Helper
+    // The parts of a multipart/form-data body sent to a helper host, in the
+    // order they came (the body itself is then empty).
+    std::vector<FormPart> parts;
 
     // The form parameters of a urlencoded POST body (decoded, in order).
     std::vector<std::pair<std::string, std::string>> formParameters() const;

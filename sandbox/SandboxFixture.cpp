@@ -36,6 +36,7 @@ SandboxFixture::SandboxFixture(const Options &options)
     o.faults = true;
     o.quiet = options.quiet;
     o.anchor = options.anchor;
+    o.slowVideoBytesPerSecond = options.slowVideoBytesPerSecond;
     m_server->start(o, &m_error);
 }
 

@@ -33,6 +33,7 @@ public:
         bool tls = false;
         bool quiet = true;
         std::int64_t anchor = 0; // seed dates end here; 0: now
+        int slowVideoBytesPerSecond = 0; // the video host's reading pace; 0: at once
     };
 
     explicit SandboxFixture(Seed seed = Seed::Small, bool tls = false);

@@ -49,6 +49,36 @@ SandboxRequest convert(
     return r;
 }
 
+// Reads a POST body: a multipart form into its parts, anything else into
+// the body. With a pace, reading waits so that it takes about one second
+// for each `pace` bytes.
+bool readForm(const httplib::Request &req, const httplib::ContentReader &reader, int pace, SandboxRequest &request)
+{
+    auto wait = [pace](std::size_t bytes) {
+        if (pace > 0)
+            std::this_thread::sleep_for(std::chrono::microseconds(bytes * 1000000 / static_cast<std::size_t>(pace)));
+    };
+    if (!req.is_multipart_form_data()) {
+        return reader([&](const char *data, std::size_t length) {
+            request.body.append(data, length);
+            wait(length);
+            return true;
+        });
+    }
+    return reader(
+        [&](const httplib::MultipartFormData &part) {
+            request.parts.push_back(FormPart{part.name, part.filename, part.content_type, {}});
+            return true;
+        },
+        [&](const char *data, std::size_t length) {
+            if (request.parts.empty())
+                return false;
+            request.parts.back().content.append(data, length);
+            wait(length);
+            return true;
+        });
+}
+
 void apply(const SandboxResponse &from, httplib::Response &to)
 {
     to.status = from.status;
@@ -210,7 +240,8 @@ void SandboxServer::install(Listener &listener)
     const SandboxRequest::Port port = listener.kind;
     const std::string scheme = listener.scheme;
     const std::string role = listener.role;
-    server.set_payload_max_length(1024 * 1024);
+    // Helper hosts take pictures and videos.
+    server.set_payload_max_length(port == SandboxRequest::Port::Helper ? 64 * 1024 * 1024 : 1024 * 1024);
     server.set_read_timeout(10, 0);
     server.set_pre_routing_handler([this, port, scheme, role](const httplib::Request &req, httplib::Response &res) {
         t_requestStart = std::chrono::steady_clock::now();
@@ -258,7 +289,22 @@ void SandboxServer::install(Listener &listener)
         apply(m_router->handle(convert(req, port, scheme, role)), res);
     };
     server.Get(".*", handler);
-    server.Post(".*", handler);
+    if (port == SandboxRequest::Port::Helper) {
+        // Uploads: the form's parts are handed on in the order they came.
+        const int pace = role == "video" ? m_options.slowVideoBytesPerSecond : 0;
+        server.Post(".*",
+            [this, port, scheme, role, pace](
+                const httplib::Request &req, httplib::Response &res, const httplib::ContentReader &reader) {
+                SandboxRequest request = convert(req, port, scheme, role);
+                if (!readForm(req, reader, pace, request)) {
+                    apply(SandboxRouter::error(request, 400, "Malformed form."), res);
+                    return;
+                }
+                apply(m_router->handle(request), res);
+            });
+    } else {
+        server.Post(".*", handler);
+    }
     server.Delete(".*", handler);
     server.Put(".*", handler);
     if (!m_options.quiet) {

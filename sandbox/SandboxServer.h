@@ -37,6 +37,9 @@ public:
         std::string consumerKey = "quillpost-sandbox-key";
         std::string consumerSecret = "quillpost-sandbox-secret";
         std::int64_t anchor = 0; // seed dates end here; 0: now
+        // The video host reads uploads at this many bytes a second (0: at
+        // once), so that a client's progress can be watched.
+        int slowVideoBytesPerSecond = 0;
     };
 
     SandboxServer();

@@ -44,6 +44,10 @@ CREATE TABLE IF NOT EXISTS list_members (list_id INTEGER NOT NULL, user_id INTEG
   PRIMARY KEY (list_id, user_id));
 CREATE TABLE IF NOT EXISTS list_subscribers (list_id INTEGER NOT NULL, user_id INTEGER NOT NULL,
   PRIMARY KEY (list_id, user_id));
+CREATE TABLE IF NOT EXISTS uploaded_media (id INTEGER PRIMARY KEY, role TEXT NOT NULL, code TEXT NOT NULL,
+  user_id INTEGER NOT NULL, message TEXT NOT NULL, content_type TEXT NOT NULL, data BLOB NOT NULL,
+  created_at INTEGER NOT NULL, UNIQUE (role, code));
+CREATE TABLE IF NOT EXISTS short_links (id INTEGER PRIMARY KEY, code TEXT NOT NULL UNIQUE, url TEXT NOT NULL UNIQUE);
 CREATE TABLE IF NOT EXISTS consumers (key TEXT PRIMARY KEY, secret TEXT NOT NULL, name TEXT NOT NULL);
 CREATE TABLE IF NOT EXISTS request_tokens (token TEXT PRIMARY KEY, secret TEXT NOT NULL,
   consumer_key TEXT NOT NULL, verifier TEXT NOT NULL, user_id INTEGER NOT NULL, denied INTEGER NOT NULL,
@@ -749,6 +753,79 @@ bool SandboxStore::unsubscribe(std::int64_t listId, std::int64_t userId)
 bool SandboxStore::isSubscribed(std::int64_t listId, std::int64_t userId)
 {
     return hasPair("SELECT 1 FROM list_subscribers WHERE list_id = :a AND user_id = :b", listId, userId);
+}
+
+// ---- uploads and short links ----
+
+namespace {
+
+std::string base36(std::int64_t value)
+{
+    static const char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    std::string out;
+    do {
+        out.insert(out.begin(), kDigits[value % 36]);
+        value /= 36;
+    } while (value > 0);
+    return out;
+}
+
+} // namespace
+
+std::string SandboxStore::insertMedia(const MediaRow &media)
+{
+    std::lock_guard lock(m_mutex);
+    const std::int64_t id = nextId("uploaded_media", 1);
+    // Codes of uploads start with "up", so they never meet the codes that
+    // statuses were seeded with.
+    const std::string code = "up" + base36(id + 36 * 36);
+    Statement s(m_db,
+        "INSERT INTO uploaded_media (id, role, code, user_id, message, content_type, data, created_at) "
+        "VALUES (:id, :role, :code, :user, :message, :type, :data, :created)");
+    s.bind(":id", id).bind(":role", media.role).bind(":code", code).bind(":user", media.userId);
+    s.bind(":message", media.message).bind(":type", media.contentType).bindBlob(":data", media.data);
+    s.bind(":created", media.createdAt);
+    s.step();
+    return code;
+}
+
+std::optional<MediaRow> SandboxStore::media(const std::string &role, const std::string &code)
+{
+    std::lock_guard lock(m_mutex);
+    Statement s(m_db,
+        "SELECT role, code, user_id, message, content_type, data, created_at FROM uploaded_media "
+        "WHERE role = :role AND code = :code");
+    s.bind(":role", role).bind(":code", code);
+    if (!s.step())
+        return std::nullopt;
+    return MediaRow{s.text(0), s.text(1), s.integer(2), s.text(3), s.text(4), s.text(5), s.integer(6)};
+}
+
+std::string SandboxStore::shortCodeFor(const std::string &url)
+{
+    std::lock_guard lock(m_mutex);
+    {
+        Statement existing(m_db, "SELECT code FROM short_links WHERE url = :url");
+        existing.bind(":url", url);
+        if (existing.step())
+            return existing.text(0);
+    }
+    const std::int64_t id = nextId("short_links", 1);
+    const std::string code = base36(id + 36 * 36 * 36);
+    Statement s(m_db, "INSERT INTO short_links (id, code, url) VALUES (:id, :code, :url)");
+    s.bind(":id", id).bind(":code", code).bind(":url", url);
+    s.step();
+    return code;
+}
+
+std::optional<std::string> SandboxStore::shortLinkTarget(const std::string &code)
+{
+    std::lock_guard lock(m_mutex);
+    Statement s(m_db, "SELECT url FROM short_links WHERE code = :code");
+    s.bind(":code", code);
+    if (!s.step())
+        return std::nullopt;
+    return s.text(0);
 }
 
 // ---- OAuth ----

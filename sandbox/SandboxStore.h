@@ -91,6 +91,15 @@ public:
     bool isSubscribed(std::int64_t listId, std::int64_t userId);
     static std::string slugFor(const std::string &name);
 
+    // Pictures and videos uploaded to the helper hosts. insertMedia gives
+    // the new upload a code of its own ("up" and a number in base 36) and
+    // returns it.
+    std::string insertMedia(const MediaRow &media);
+    std::optional<MediaRow> media(const std::string &role, const std::string &code);
+    // The link shortener's codes: the same address always gets the same code.
+    std::string shortCodeFor(const std::string &url);
+    std::optional<std::string> shortLinkTarget(const std::string &code);
+
     // OAuth consumers and tokens.
     void putConsumer(const std::string &key, const std::string &secret, const std::string &name);
     std::optional<std::string> consumerSecret(const std::string &key);

@@ -97,3 +97,16 @@ struct AccessTokenRow
     std::string consumerKey;
     std::int64_t userId = 0;
 };
+
+// A picture or video received by a helper host, kept under the host's role
+// and the code that its address ends in.
+struct MediaRow
+{
+    std::string role; // "twitpic", ..., "video"
+    std::string code;
+    std::int64_t userId = 0;
+    std::string message;
+    std::string contentType;
+    std::string data;
+    std::int64_t createdAt = 0;
+};

@@ -1,7 +1,7 @@
 // quillpost-sandbox: the reference service on this machine.
 //
 //   quillpost-sandbox --data DIR [--port N] [--tls] [--seed default|small|empty|FILE]
-//                     [--faults] [--quiet] [--print-config]
+//                     [--faults] [--quiet] [--print-config] [--slow-video]
 //                     [--consumer-key K] [--consumer-secret S]
 
 #include "SandboxServer.h"
@@ -17,10 +17,11 @@ void usage()
 {
     std::fprintf(stderr,
         "usage: quillpost-sandbox --data DIR [--port N] [--tls] [--seed default|small|empty|FILE]\n"
-        "                         [--faults] [--quiet] [--print-config]\n"
+        "                         [--faults] [--quiet] [--print-config] [--slow-video]\n"
         "                         [--consumer-key KEY] [--consumer-secret SECRET]\n"
         "Listens on 127.0.0.1: the API on port N (default 8470), search, pictures and the\n"
         "home page on N+1. --print-config writes the client configuration and exits.\n"
+        "--slow-video makes the video host read uploads at 256 KB a second.\n"
         "Demo account: alice / wonderland.\n");
 }
 
@@ -60,6 +61,8 @@ int main(int argc, char **argv)
             options.tls = true;
         } else if (arg == "--faults") {
             options.faults = true;
+        } else if (arg == "--slow-video") {
+            options.slowVideoBytesPerSecond = 256 * 1024;
         } else if (arg == "--quiet") {
             options.quiet = true;
         } else if (arg == "--print-config") {

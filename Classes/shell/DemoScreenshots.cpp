@@ -2,7 +2,9 @@
 
 #include "AccountViewController.h"
 #include "AppWindow.h"
+#include "ComposeDemo.h"
 #include "CredentialStore.h"
+#include "HomeViewController.h"
 #include "NavigationController.h"
 #include "OAuthSignInController.h"
 #include "QuillpostAppDelegate.h"
@@ -102,6 +104,7 @@ void DemoScreenshots::run()
             capture(names[tab]);
         }
         pictureMoreTimelines();
+        writeAndPost(shell);
     } else {
         out() << "the account did not open; no timeline pictures" << Qt::endl;
         ++m_failures;
@@ -148,6 +151,23 @@ void DemoScreenshots::pictureMoreTimelines()
         nav->popViewControllerAnimated(false);
         settle(200);
     }
+}
+
+void DemoScreenshots::writeAndPost(TwitterController *shell)
+{
+    shell->chooseTab(0);
+    ComposeDemo::Steps steps;
+    steps.capture = [this](const QString &name) { capture(name); };
+    steps.settle = [](int ms, const std::function<bool()> &done) { return settle(ms, done); };
+    const int failed = ComposeDemo::run(shell, shell->homeViewController()->receivedStatuses(), kDemoName, steps);
+    if (failed > 0) {
+        out() << failed << " writing steps did not finish" << Qt::endl;
+        m_failures += failed;
+    }
+    // The new entries on Home, the picture's address among them.
+    shell->refreshCurrentTab();
+    settle(4000);
+    capture(QStringLiteral("33-home-posted"));
 }
 
 void DemoScreenshots::signIn()

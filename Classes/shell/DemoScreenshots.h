@@ -4,6 +4,7 @@
 #include <QString>
 
 class QuillpostAppDelegate;
+class TwitterController;
 
 // Renders the main screens into PNG files, for machines without a display
 // (./run demo prints the folder): adds the demo account, signs it in through
@@ -28,6 +29,8 @@ private:
     // Search, trends, the public timeline, bob's tweets, favorites, friends
     // and followers, and one of alice's lists.
     void pictureMoreTimelines();
+    // Posts a tweet with a picture and a map link, a reply and a message.
+    void writeAndPost(TwitterController *shell);
 
     QuillpostAppDelegate &m_delegate;
     QString m_directory;

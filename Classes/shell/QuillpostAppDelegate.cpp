@@ -4,6 +4,7 @@
 #include "AlertView.h"
 #include "AppConfig.h"
 #include "AppWindow.h"
+#include "ComposeOpeners.h"
 #include "NavigationController.h"
 #include "Reachability.h"
 #include "RootViewController.h"
@@ -23,6 +24,7 @@ QuillpostAppDelegate::QuillpostAppDelegate(QObject *parent)
     , m_window(std::make_unique<AppWindow>())
 {
     TimelineScreens::registerOpeners(ScreenRouter::shared());
+    ComposeOpeners::install();
     // The window owns every screen through the widget tree.
     m_twitterController = new TwitterController(m_window.get());
     m_accountViewController = new AccountViewController(m_window.get());

@@ -2,6 +2,7 @@
 
 #include "AlertView.h"
 #include "BarButtonItem.h"
+#include "ComposerViewController.h"
 #include "CredentialStore.h"
 #include "FavoriteViewController.h"
 #include "HomeViewController.h"
@@ -50,8 +51,6 @@ TwitterController::TwitterController(QWidget *parent)
 
     connect(m_composeButton, &BarButtonItem::triggered, this, &TwitterController::composeTweet);
     connect(m_refreshButton, &BarButtonItem::triggered, this, &TwitterController::refreshCurrentTab);
-    // There is no composer in this version yet.
-    m_composeButton->setEnabled(false);
     installShortcuts();
 }
 
@@ -166,8 +165,13 @@ void TwitterController::reloadTimelines()
 
 void TwitterController::composeTweet()
 {
-    // The composer arrives with the compose screens; the button stays
-    // disabled until then.
+    // Presented without a parent: the presentation owns it and lets it go
+    // once it is dismissed.
+    auto *composer = new ComposerViewController();
+    m_composerViewController = composer;
+    presentModalViewController(composer, true);
+    composer->prepare();
+    composer->startup();
 }
 
 void TwitterController::refreshTweet()

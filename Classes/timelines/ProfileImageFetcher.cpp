@@ -1,6 +1,7 @@
 #include "ProfileImageFetcher.h"
 
 #include "AppConfig.h"
+#include "ImageManipulator.h"
 #include "ProfileImageCache.h"
 
 #include <QCoreApplication>
@@ -9,8 +10,6 @@
 #include <QMutex>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QPainter>
-#include <QPainterPath>
 #include <QSet>
 #include <QSslCertificate>
 #include <QSslConfiguration>
@@ -97,16 +96,7 @@ QImage ProfileImageFetcher::download(const QUrl &url, quint64 generation)
 
 QImage ProfileImageFetcher::clipCorners(const QImage &picture, int radius)
 {
-    QImage clipped(picture.size(), QImage::Format_ARGB32_Premultiplied);
-    clipped.fill(Qt::transparent);
-    QPainter painter(&clipped);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath path;
-    path.addRoundedRect(QRectF(clipped.rect()), radius, radius);
-    painter.setClipPath(path);
-    painter.drawImage(0, 0, picture);
-    painter.end();
-    return clipped;
+    return ImageManipulator::makeRoundCornerImage(picture, radius, radius);
 }
 
 void ProfileImageFetcher::waitForAll()

@@ -78,6 +78,322 @@
     </message>
 </context>
 <context>
+    <name>CameraCaptureView</name>
+    <message>
+        <location filename="../../Platform/CameraCaptureView.cpp" line="+55"/>
+        <source>Take Picture</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+56"/>
+        <source>Record</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="-55"/>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+48"/>
+        <source>Stop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+19"/>
+        <source>No camera can be used here.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ComposerScreen</name>
+    <message>
+        <location filename="../../Classes/compose/ComposerScreen.cpp" line="+74"/>
+        <source>Send</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+243"/>
+        <location line="+34"/>
+        <source>Oops!!..</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="-34"/>
+        <location line="+34"/>
+        <source>You can&apos;t post a tweet over 140 characters.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="-29"/>
+        <source>Sending...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>Uploading Images...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+41"/>
+        <location line="+202"/>
+        <source>Upload Refused</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="-201"/>
+        <source>The picture host is not reached over an encrypted connection, so your password was not sent to it. Nothing was posted.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>Request Failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Twitter Server made no response.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+44"/>
+        <source>Save Draft?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <location line="+38"/>
+        <location line="+181"/>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="-219"/>
+        <source>Yes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>No</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <location line="+19"/>
+        <location line="+12"/>
+        <source>Camera</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="-14"/>
+        <location line="+24"/>
+        <source>Photo Library</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="-21"/>
+        <location line="+32"/>
+        <source>Media to upload</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>A post takes at most %1 pictures.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+43"/>
+        <location line="+10"/>
+        <source>Uploading Video...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <location line="+15"/>
+        <source>Failed to Upload</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="-15"/>
+        <location line="+15"/>
+        <source>Please try again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="-6"/>
+        <source>The video host is not reached over an encrypted connection, so your password was not sent to it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+46"/>
+        <source>Image</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+31"/>
+        <source>Image to Upload</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Remove from Upload</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+36"/>
+        <source>Locating...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+30"/>
+        <source>Oops!..</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Could not find a location.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+41"/>
+        <source>Shortening...</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ComposerViewController</name>
+    <message>
+        <location filename="../ui/ComposerViewController.ui" line="+26"/>
+        <source>What&apos;s happening?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+30"/>
+        <source>Picture</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Attach a picture or a video</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Map</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Add a map link of where you are</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Shorten</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Shorten the links in the text</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Show the pictures to upload</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Clear</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Empty the text</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Done</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Stop typing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Files to Upload</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Swipe to remove</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../Classes/compose/ComposerViewController.cpp" line="+27"/>
+        <source>Tweet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+47"/>
+        <source>Request Failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Twitter Server made no response.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CropView</name>
+    <message>
+        <location filename="../../Platform/CropView.cpp" line="+18"/>
+        <source>Choose</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DRComposerViewController</name>
+    <message>
+        <location filename="../../Classes/compose/DRComposerViewController.cpp" line="+28"/>
+        <source>To: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ImagePickerController</name>
+    <message>
+        <location filename="../../Platform/ImagePickerController.cpp" line="+101"/>
+        <source>Pictures (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Pictures and movies (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Movies (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>LoadingView</name>
     <message>
         <location filename="../../Platform/LoadingView.cpp" line="+26"/>
@@ -111,7 +427,7 @@
 <context>
     <name>MoreViewController</name>
     <message>
-        <location filename="../../Classes/shell/MoreViewController.cpp" line="+24"/>
+        <location filename="../../Classes/shell/MoreViewController.cpp" line="+26"/>
         <source>Search</source>
         <translation type="unfinished"></translation>
     </message>
@@ -131,7 +447,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+0"/>
         <source>Find an User</source>
         <translation type="unfinished"></translation>
     </message>
@@ -141,7 +457,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+0"/>
+        <location line="+1"/>
         <source>My List</source>
         <translation type="unfinished"></translation>
     </message>
@@ -150,16 +466,11 @@
         <source>Near By (AR Mode)</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
-        <location line="+41"/>
-        <source>%1 is not available in this version yet.</source>
-        <translation type="unfinished"></translation>
-    </message>
 </context>
 <context>
     <name>NavigationController</name>
     <message>
-        <location filename="../../Platform/NavigationController.cpp" line="+295"/>
+        <location filename="../../Platform/NavigationController.cpp" line="+256"/>
         <source>Back</source>
         <translation type="unfinished"></translation>
     </message>
@@ -167,8 +478,8 @@
 <context>
     <name>OAuthSignInController</name>
     <message>
-        <location filename="../../Classes/shell/OAuthSignInController.cpp" line="+108"/>
-        <location line="+212"/>
+        <location filename="../../Classes/shell/OAuthSignInController.cpp" line="+99"/>
+        <location line="+210"/>
         <source>Twitter Authentication</source>
         <translation type="unfinished"></translation>
     </message>
@@ -205,12 +516,12 @@
 <context>
     <name>QObject</name>
     <message>
-        <location filename="../../Platform/CredentialStore.cpp" line="+60"/>
+        <location filename="../../Platform/CredentialStore.cpp" line="+61"/>
         <source>The system keyring is not available; passwords and tokens are kept in an encrypted file instead.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+31"/>
+        <location line="+33"/>
         <source>The %1 refused to store the secret.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -218,7 +529,7 @@
 <context>
     <name>QuillpostAppDelegate</name>
     <message>
-        <location filename="../../Classes/shell/QuillpostAppDelegate.cpp" line="+50"/>
+        <location filename="../../Classes/shell/QuillpostAppDelegate.cpp" line="+52"/>
         <source>No Service</source>
         <translation type="unfinished"></translation>
     </message>
@@ -231,7 +542,7 @@
 <context>
     <name>RootViewController</name>
     <message>
-        <location filename="../../Classes/shell/RootViewController.cpp" line="+86"/>
+        <location filename="../../Classes/shell/RootViewController.cpp" line="+87"/>
         <location line="+16"/>
         <source>Accounts</source>
         <translation type="unfinished"></translation>
@@ -242,7 +553,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+76"/>
+        <location line="+73"/>
         <source>Home</source>
         <translation type="unfinished"></translation>
     </message>
@@ -259,6 +570,14 @@
     <message>
         <location line="+1"/>
         <source>Favorites</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ScreenRouter</name>
+    <message>
+        <location filename="../../Classes/timelines/ScreenRouter.cpp" line="+16"/>
+        <source>%1 is not available in this version yet.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -293,7 +612,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+0"/>
+        <location line="+1"/>
         <source>No web browser could be started. Copy the address into a browser by hand.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -301,7 +620,7 @@
 <context>
     <name>TableViewCell</name>
     <message>
-        <location filename="../../Platform/TableViewCell.cpp" line="+101"/>
+        <location filename="../../Platform/TableViewCell.cpp" line="+110"/>
         <source>Delete</source>
         <translation type="unfinished"></translation>
     </message>
@@ -322,7 +641,7 @@
 <context>
     <name>TimelineViewController</name>
     <message>
-        <location filename="../../Classes/timelines/TimelineViewController.cpp" line="+120"/>
+        <location filename="../../Classes/timelines/TimelineViewController.cpp" line="+123"/>
         <source>Loading tweets...</source>
         <translation type="unfinished"></translation>
     </message>
@@ -332,7 +651,12 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+612"/>
+        <location line="+556"/>
+        <source>The tweet page</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+82"/>
         <source>The service did not answer (%1). Trying again in %2 s.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -340,7 +664,7 @@
 <context>
     <name>TwitterController</name>
     <message>
-        <location filename="../../Classes/shell/TwitterController.cpp" line="+36"/>
+        <location filename="../../Classes/shell/TwitterController.cpp" line="+38"/>
         <source>Home</source>
         <translation type="unfinished"></translation>
     </message>

@@ -21,7 +21,8 @@ TEST(AppConfig, FileOverridesOnlyWhatItNamesAndResolvesTheCaFile)
     const QString path = dir.filePath(QStringLiteral("service.conf"));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("[service]\napi_host=example.test:9\nsecure=false\nca_file=ca.pem\n[hosts]\nvideo=v.test\n");
+    file.write("[service]\napi_host=example.test:9\nsecure=false\nca_file=ca.pem\nposition_source=nmea:/tmp/a.nmea\n"
+               "[hosts]\nvideo=v.test\n");
     file.close();
 
     const AppConfig config = AppConfig::load(path);
@@ -30,7 +31,9 @@ TEST(AppConfig, FileOverridesOnlyWhatItNamesAndResolvesTheCaFile)
     EXPECT_EQ(config.apiScheme(), QStringLiteral("http"));
     EXPECT_EQ(config.caFile, dir.filePath(QStringLiteral("ca.pem")));
     EXPECT_EQ(config.videoHost, QStringLiteral("v.test"));
+    EXPECT_EQ(config.positionSource, QStringLiteral("nmea:/tmp/a.nmea"));
     EXPECT_EQ(config.searchHost, AppConfig().searchHost);
+    EXPECT_EQ(AppConfig().positionSource, QStringLiteral("desktop"));
 }
 
 TEST(AppConfig, SaveThenLoadKeepsEveryValue)
@@ -43,6 +46,7 @@ TEST(AppConfig, SaveThenLoadKeepsEveryValue)
     config.consumerKey = QStringLiteral("k");
     config.consumerSecret = QStringLiteral("s");
     config.shortenerHost = QStringLiteral("short:3");
+    config.positionSource = QStringLiteral("37.566535,126.977969");
     const QString path = dir.filePath(QStringLiteral("c.conf"));
     ASSERT_TRUE(config.save(path));
     const AppConfig back = AppConfig::load(path);
@@ -52,6 +56,7 @@ TEST(AppConfig, SaveThenLoadKeepsEveryValue)
     EXPECT_EQ(back.consumerKey, config.consumerKey);
     EXPECT_EQ(back.consumerSecret, config.consumerSecret);
     EXPECT_EQ(back.shortenerHost, config.shortenerHost);
+    EXPECT_EQ(back.positionSource, config.positionSource);
 }
 
 TEST(AppConfig, HelperHostValuesWithAndWithoutScheme)

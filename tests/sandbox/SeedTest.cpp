@@ -105,8 +105,11 @@ TEST(SandboxConfig, PrintedConfigurationPointsAtTheSandbox)
     EXPECT_EQ(config.caFile, sandbox.certificatePath());
     EXPECT_EQ(config.consumerKey.toStdString(), SandboxFixture::consumerKey());
     EXPECT_EQ(config.profilePictureHost, sandbox.helperHost("profile_picture"));
-    EXPECT_EQ(config.twitpicHost, sandbox.helperHost("twitpic"));
+    // Picture hosts take passwords: with TLS they speak https.
+    EXPECT_EQ(config.twitpicHost, "https://" + sandbox.helperHost("twitpic"));
+    EXPECT_EQ(config.shortenerHost, sandbox.helperHost("shortener"));
     EXPECT_NE(config.twitpicHost, config.yfrogHost);
+    EXPECT_EQ(config.positionSource, QStringLiteral("37.566535,126.977969"));
     const AppConfig direct = sandbox.appConfig();
     EXPECT_EQ(direct.apiHost, config.apiHost);
     EXPECT_EQ(direct.homePage, config.homePage);

@@ -1,5 +1,6 @@
 #include "TwitterController.h"
 #include "BarButtonItem.h"
+#include "ComposerViewController.h"
 #include "FavoriteViewController.h"
 #include "HomeViewController.h"
 #include "MoreViewController.h"
@@ -120,7 +121,7 @@ TEST_F(TwitterControllerTest, ChoosingFavoritesTheFirstTimeStartsItsLoadOnce)
     EXPECT_EQ(shell->selectedIndex(), 4);
 }
 
-TEST_F(TwitterControllerTest, MoreMenuOffersEightRowsAndComposeWaitsForTheComposer)
+TEST_F(TwitterControllerTest, MoreMenuOffersEightRows)
 {
     make();
     MoreViewController *more = shell->moreViewController();
@@ -131,6 +132,21 @@ TEST_F(TwitterControllerTest, MoreMenuOffersEightRowsAndComposeWaitsForTheCompos
         (QStringList{QStringLiteral("Search"), QStringLiteral("Trends"), QStringLiteral("Public Time Line"),
             QStringLiteral("Near By"), QStringLiteral("Find an User"), QStringLiteral("My Profile"),
             QStringLiteral("My List"), QStringLiteral("Near By (AR Mode)")}));
+}
+
+TEST_F(TwitterControllerTest, ComposeButtonPresentsAPreparedComposer)
+{
+    make();
+    window.resize(320, 480);
+    window.show();
     EXPECT_EQ(shell->navigationItem()->rightBarButtonItem(), shell->composeButton());
-    EXPECT_FALSE(shell->composeButton()->isEnabled());
+    ASSERT_TRUE(shell->composeButton()->isEnabled());
+    shell->composeButton()->trigger();
+    auto *composer = qobject_cast<ComposerViewController *>(shell->composerViewController());
+    ASSERT_NE(composer, nullptr);
+    EXPECT_EQ(shell->modalViewController(), composer);
+    // Prepared: its client is made, and the keyboard is up.
+    EXPECT_NE(composer->composerEngine(), nullptr);
+    EXPECT_TRUE(composer->firstResponder());
+    EXPECT_FALSE(composer->inReply());
 }

@@ -4,6 +4,7 @@
 #include "AppConfig.h"
 #include "SandboxFixture.h"
 
+#include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -153,4 +154,83 @@ TEST_F(ToolAgainstSandbox, WrongTokenIsRefusedWithHttp401)
     EXPECT_TRUE(out.contains(QStringLiteral("requestFailed"))) << out.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("HTTP 401"))) << out.toStdString();
     EXPECT_FALSE(out.contains(QStringLiteral("requestSucceeded")));
+}
+
+namespace {
+
+struct PlainRun
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+PlainRun runTool(const QStringList &arguments, const QString &password = QString())
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QUILLPOST_TEST_PASSWORD"), password);
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(QUILLPOST_TOOL_PATH), arguments);
+    PlainRun run;
+    if (!process.waitForFinished(60000))
+        return run;
+    run.exitCode = process.exitCode();
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+} // namespace
+
+TEST_F(ToolAgainstSandbox, UploadPicturePrintsTheAnswerAndItsAddress)
+{
+    QImage picture(32, 24, QImage::Format_RGB32);
+    picture.fill(Qt::darkYellow);
+    const QString file = dir.filePath(QStringLiteral("lunch.png"));
+    ASSERT_TRUE(picture.save(file));
+    const QString base = AppConfig::hostBase(sandbox->appConfig().twitpicHost);
+    const QStringList arguments{QStringLiteral("upload-picture"), QStringLiteral("--endpoint"),
+        base + QStringLiteral("/api/upload"), QStringLiteral("--user"), QStringLiteral("alice"),
+        QStringLiteral("--password-env"), QStringLiteral("QUILLPOST_TEST_PASSWORD"), QStringLiteral("--file"), file,
+        QStringLiteral("--message"), QStringLiteral("Lunch"), QStringLiteral("--config"),
+        dir.filePath(QStringLiteral("client.conf"))};
+
+    const PlainRun good = runTool(arguments, QStringLiteral("wonderland"));
+    EXPECT_EQ(good.exitCode, 0) << good.err.toStdString();
+    EXPECT_TRUE(good.out.contains(QLatin1String("<rsp stat=\"ok\">"))) << good.out.toStdString();
+    const QString line = good.out.split(QLatin1Char('\n')).filter(QStringLiteral("mediaurl: ")).value(0);
+    ASSERT_TRUE(line.startsWith(QStringLiteral("mediaurl: ") + base + QLatin1Char('/'))) << good.out.toStdString();
+    const auto stored = sandbox->store().media("twitpic", line.section(QLatin1Char('/'), -1).toStdString());
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->contentType, "image/png");
+    EXPECT_FALSE(good.out.contains(QLatin1String("wonderland"))) << "the password is never printed";
+
+    const PlainRun refused = runTool(arguments, QStringLiteral("not-it"));
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.out.contains(QLatin1String("mediaurl: (none)"))) << refused.out.toStdString();
+
+    QStringList insecure = arguments;
+    insecure[2] = QStringLiteral("http://192.0.2.9/api/upload");
+    const PlainRun notSent = runTool(insecure, QStringLiteral("wonderland"));
+    EXPECT_EQ(notSent.exitCode, 1);
+    EXPECT_TRUE(notSent.err.contains(QLatin1String("refused"))) << notSent.err.toStdString();
+}
+
+TEST_F(ToolAgainstSandbox, ShortenPrintsTheShortAddress)
+{
+    const QString config = dir.filePath(QStringLiteral("client.conf"));
+    const PlainRun run = runTool({QStringLiteral("shorten"), QStringLiteral("http://example.org/a?b=c&d=e#f"),
+        QStringLiteral("--config"), config});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QString shortURL = run.out.trimmed();
+    const QString base = AppConfig::hostBase(sandbox->appConfig().shortenerHost) + QLatin1Char('/');
+    ASSERT_TRUE(shortURL.startsWith(base)) << run.out.toStdString();
+    EXPECT_EQ(
+        *sandbox->store().shortLinkTarget(shortURL.mid(base.size()).toStdString()), "http://example.org/a?b=c&d=e#f");
+
+    const PlainRun refused
+        = runTool({QStringLiteral("shorten"), QStringLiteral("no address"), QStringLiteral("--config"), config});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.out.isEmpty());
 }

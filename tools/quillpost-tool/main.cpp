@@ -2,6 +2,8 @@
 
 #include "CallCommand.h"
 #include "ParseReplyCommand.h"
+#include "ShortenCommand.h"
+#include "UploadPictureCommand.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -21,8 +23,13 @@ int main(int argc, char *argv[])
         status = ParseReplyCommand::run(arguments, out, err);
     } else if (command == QLatin1String("call")) {
         status = CallCommand::run(arguments, out, err);
+    } else if (command == QLatin1String("upload-picture")) {
+        status = UploadPictureCommand::run(arguments, out, err);
+    } else if (command == QLatin1String("shorten")) {
+        status = ShortenCommand::run(arguments, out, err);
     } else {
-        err << "usage:\n  " << ParseReplyCommand::usage() << "\n  " << CallCommand::usage() << '\n';
+        err << "usage:\n  " << ParseReplyCommand::usage() << "\n  " << CallCommand::usage() << "\n  "
+            << UploadPictureCommand::usage() << "\n  " << ShortenCommand::usage() << '\n';
     }
     out.flush();
     err.flush();

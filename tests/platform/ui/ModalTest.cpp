@@ -54,6 +54,22 @@ TEST_F(ModalTest, PresentCoversTheContentAndTakesTheFocus)
     EXPECT_EQ(modal->geometry(), window.contentArea()->rect());
 }
 
+// A screen whose interface file gives it a size of its own when it loads.
+class SizedByItsForm : public ViewController
+{
+public:
+    void loadView() override { resize(320, 480); }
+};
+
+TEST_F(ModalTest, ScreenSizedByItsFormStillCoversTheContent)
+{
+    window.resize(400, 600);
+    QCoreApplication::processEvents();
+    auto *modal = new SizedByItsForm;
+    root->presentModalViewController(modal, false);
+    EXPECT_EQ(modal->geometry(), window.contentArea()->rect());
+}
+
 TEST_F(ModalTest, DismissFromThePresentedScreenOrThePresenter)
 {
     QPointer<RecordingViewController> owned = new RecordingViewController(QStringLiteral("owned"), &log);
