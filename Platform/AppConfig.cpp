@@ -1,6 +1,7 @@
 #include "AppConfig.h"
 
 #include "AppPaths.h"
+#include "LoggingCategories.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -28,6 +29,9 @@ const Field kFields[] = {
     {"service", "reachability_host", &AppConfig::reachabilityHost},
     {"service", "url_scheme", &AppConfig::urlScheme},
     {"service", "position_source", &AppConfig::positionSource},
+    {"service", "api_root", &AppConfig::apiRoot},
+    {"service", "oauth_root", &AppConfig::oauthRoot},
+    {"service", "search_root", &AppConfig::searchRoot},
     {"hosts", "twitpic", &AppConfig::twitpicHost},
     {"hosts", "yfrog", &AppConfig::yfrogHost},
     {"hosts", "twitrpix", &AppConfig::twitrpixHost},
@@ -42,6 +46,20 @@ const Field kFields[] = {
 QString settingsKey(const Field &f)
 {
     return QLatin1String(f.group) + QLatin1Char('/') + QLatin1String(f.key);
+}
+
+const QString kBodyOnly = QStringLiteral("body");
+const QString kQueryAndBody = QStringLiteral("query_and_body");
+
+// "/api/" and "api" name the same root.
+QString trimmedRoot(const QString &root)
+{
+    QString trimmed = root.trimmed();
+    while (trimmed.startsWith(QLatin1Char('/')))
+        trimmed.remove(0, 1);
+    while (trimmed.endsWith(QLatin1Char('/')))
+        trimmed.chop(1);
+    return trimmed;
 }
 
 std::unique_ptr<AppConfig> &currentConfig()
@@ -66,6 +84,18 @@ AppConfig AppConfig::load(const QString &path)
         else if (value.isValid())
             config.*(f.member) = value.toString();
     }
+    config.apiRoot = trimmedRoot(config.apiRoot);
+    config.oauthRoot = trimmedRoot(config.oauthRoot);
+    if (ini.contains(QStringLiteral("service/search_root")))
+        config.searchRoot = trimmedRoot(config.searchRoot);
+    else
+        config.searchRoot = config.apiRoot == AppConfig().apiRoot ? QString() : config.apiRoot;
+    const QString postParameters = ini.value(QStringLiteral("service/signed_post_parameters")).toString().trimmed();
+    if (postParameters == kBodyOnly)
+        config.signedPostParameters = SignedPostParameters::BodyOnly;
+    else if (!postParameters.isEmpty() && postParameters != kQueryAndBody)
+        qCWarning(lcPlatform, "service.conf: signed_post_parameters=%s is not known; using query_and_body",
+            qPrintable(postParameters));
     const QVariant secure = ini.value(QStringLiteral("service/secure"));
     if (secure.isValid())
         config.secure = secure.toString().compare(QLatin1String("false"), Qt::CaseInsensitive) != 0
@@ -82,6 +112,8 @@ bool AppConfig::save(const QString &path) const
     for (const Field &f : kFields)
         ini.setValue(settingsKey(f), this->*(f.member));
     ini.setValue(QStringLiteral("service/secure"), secure ? QStringLiteral("true") : QStringLiteral("false"));
+    ini.setValue(QStringLiteral("service/signed_post_parameters"),
+        signedPostParameters == SignedPostParameters::BodyOnly ? kBodyOnly : kQueryAndBody);
     ini.sync();
     return ini.status() == QSettings::NoError;
 }

@@ -11,7 +11,8 @@
 // File: $QUILLPOST_CONFIG, else "service.conf" in the config directory.
 //   [service]  api_host, search_host, secure, ca_file, home_page,
 //              consumer_key, consumer_secret, reachability_host, url_scheme,
-//              position_source (see LocationManager)
+//              position_source (see LocationManager),
+//              api_root, oauth_root, search_root, signed_post_parameters
 //   [hosts]    twitpic, yfrog, twitrpix, twipl, picture5, video, shortener,
 //              map, profile_picture
 // A host is "host" or "host:port" (http), or a base address with its scheme
@@ -31,6 +32,23 @@ struct AppConfig
     // Where positions come from: "desktop", "nmea:/path/to/log.nmea" or a
     // fixed "LAT,LONG" (see LocationManager).
     QString positionSource = QStringLiteral("desktop");
+
+    // Where the service keeps its interfaces on its hosts: REST paths are
+    // "<api_root>/statuses/...", the token steps and the authorisation page
+    // "<oauth_root>/request_token" and so on, search and trends
+    // "<search_root>/search.json". Written without slashes at either end; an
+    // empty root puts the paths at the top of the host. A search root not
+    // named in the file follows the API root, except under the default
+    // version root "1", whose search host answers at its top.
+    QString apiRoot = QStringLiteral("1");
+    QString oauthRoot = QStringLiteral("oauth");
+    QString searchRoot;
+
+    // How a signed POST carries its parameters: in the query and again in
+    // the body (the default), or in the body only, for services that merge
+    // the two by name when they check the signature.
+    enum class SignedPostParameters { QueryAndBody, BodyOnly };
+    SignedPostParameters signedPostParameters = SignedPostParameters::QueryAndBody;
 
     // The picture-host table, in its fixed order, and the other helpers; the
     // defaults are the reference service's ports.

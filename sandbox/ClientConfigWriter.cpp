@@ -19,6 +19,13 @@ std::string ClientConfigWriter::ini(const Target &t)
     // A fixed position (Seoul City Hall), so that the demo and the tests get
     // a fix without hardware; the seeded geotagged statuses lie around it.
     out += "position_source=" + std::string(kDemoPosition) + "\n";
+    if (t.flavour == ServiceFlavour::GnuSocial) {
+        // Where a GNU social server keeps its interface, and how it checks
+        // the signatures of POSTs.
+        out += "api_root=api\n";
+        out += "oauth_root=api/oauth\n";
+        out += "signed_post_parameters=body\n";
+    }
     out += "\n[hosts]\n";
     // A plain http host is written as host:port, one that speaks https with
     // its scheme.

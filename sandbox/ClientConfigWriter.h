@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ServiceFlavour.h"
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,6 +24,7 @@ public:
         std::string consumerSecret;
         // The helper hosts by role, with their scheme: ("twitpic", "http://127.0.0.1:8472").
         std::vector<std::pair<std::string, std::string>> helperBases;
+        ServiceFlavour flavour = ServiceFlavour::Twitter;
     };
 
     static std::string ini(const Target &target);

@@ -122,7 +122,7 @@ SandboxResponse ListEndpoints::statuses(const ListRow &list)
 {
     const auto &c = m_context;
     const auto rows = c.store().timeline(SandboxStore::Timeline::List, list.id, c.viewerId(), c.page());
-    return RequestContext::reply(c.writer().statuses(rows));
+    return RequestContext::reply(c.writer().listStatuses(rows));
 }
 
 SandboxResponse ListEndpoints::remove(const ListRow &list)

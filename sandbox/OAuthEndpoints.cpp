@@ -50,6 +50,16 @@ std::optional<SandboxResponse> OAuthEndpoints::route(const std::string &path)
     return std::nullopt;
 }
 
+bool OAuthEndpoints::isGnuSocial() const
+{
+    return m_context.flavour() == ServiceFlavour::GnuSocial;
+}
+
+std::string OAuthEndpoints::authorizePath() const
+{
+    return isGnuSocial() ? "/api/oauth/authorize" : "/oauth/authorize";
+}
+
 SandboxResponse OAuthEndpoints::refuse(const std::string &message)
 {
     SandboxResponse response = RequestContext::reply(ReplyWriter::errorJson(m_context.request().path, message));
@@ -100,6 +110,9 @@ SandboxResponse OAuthEndpoints::accessToken()
         c.store().insertAccessToken(fresh);
         access = fresh;
     }
+    if (isGnuSocial())
+        return RequestContext::reply(
+            "oauth_token=" + access->token + "&oauth_token_secret=" + access->secret, "text/plain; charset=utf-8");
     const auto user = c.store().userById(request.userId);
     return RequestContext::reply("oauth_token=" + access->token + "&oauth_token_secret=" + access->secret + "&user_id="
             + std::to_string(request.userId) + "&screen_name=" + (user ? user->screenName : std::string()),
@@ -118,10 +131,19 @@ std::optional<RequestTokenRow> OAuthEndpoints::pendingToken(const std::string &t
 
 SandboxResponse OAuthEndpoints::page(int status, const std::string &title, const std::string &content)
 {
+    std::string body = "<h1>" + htmlEscape(title) + "</h1>\n" + content;
+    if (isGnuSocial()) {
+        // A desktop site's layout: a fixed-width column with a side bar.
+        body = "<div id=\"wrap\" style=\"width:960px;margin:0 auto\">\n"
+               "<div id=\"header\" style=\"background:#d8e4ef;padding:8px 16px\"><b>Sandbox social</b></div>\n"
+               "<div id=\"content\" style=\"float:left;width:640px;padding:16px\">\n"
+            + body
+            + "</div>\n<div id=\"aside_primary\" style=\"float:left;width:256px;padding:16px\">"
+              "<p>This site runs a social network server.</p></div>\n</div>\n";
+    }
     SandboxResponse response = RequestContext::reply("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">"
                                                      "<meta name=\"viewport\" content=\"width=device-width\"><title>"
-            + htmlEscape(title) + "</title></head>\n<body>\n<h1>" + htmlEscape(title) + "</h1>\n" + content
-            + "</body></html>\n",
+            + htmlEscape(title) + "</title></head>\n<body>\n" + body + "</body></html>\n",
         "text/html; charset=utf-8");
     response.status = status;
     response.headers.emplace_back("Cache-Control", "no-store");
@@ -136,15 +158,24 @@ SandboxResponse OAuthEndpoints::form(const RequestTokenRow &token, const std::st
     std::string content = "<p>" + htmlEscape(appName) + " would like to connect to your account.</p>\n";
     if (!error.empty())
         content += "<p class=\"error\">" + htmlEscape(error) + "</p>\n";
-    content += "<form method=\"post\" action=\"/oauth/authorize\">\n"
-               "<input type=\"hidden\" name=\"oauth_token\" value=\""
-        + htmlEscape(token.token)
+    content += "<form method=\"post\" action=\"" + authorizePath()
         + "\">\n"
-          "<label>Username <input type=\"text\" name=\"session[username_or_email]\" id=\"username\"></label><br>\n"
-          "<label>Password <input type=\"password\" name=\"session[password]\" id=\"password\"></label><br>\n"
-          "<input type=\"submit\" name=\"allow\" value=\"Allow\" id=\"allow\">\n"
-          "<input type=\"submit\" name=\"cancel\" value=\"Deny\" id=\"deny\">\n"
-          "</form>\n";
+          "<input type=\"hidden\" name=\"oauth_token\" value=\""
+        + htmlEscape(token.token) + "\">\n";
+    if (isGnuSocial()) {
+        content += "<label>Nickname <input type=\"text\" name=\"username\" id=\"nickname\"></label><br>\n"
+                   "<label>Password <input type=\"password\" name=\"password\" id=\"password\"></label><br>\n"
+                   "<input type=\"submit\" name=\"allow\" value=\"Allow\" id=\"allow\">\n"
+                   "<input type=\"submit\" name=\"cancel\" value=\"Cancel\" id=\"cancel\">\n";
+    } else {
+        content += "<label>Username <input type=\"text\" name=\"session[username_or_email]\" id=\"username\">"
+                   "</label><br>\n"
+                   "<label>Password <input type=\"password\" name=\"session[password]\" id=\"password\"></label>"
+                   "<br>\n"
+                   "<input type=\"submit\" name=\"allow\" value=\"Allow\" id=\"allow\">\n"
+                   "<input type=\"submit\" name=\"cancel\" value=\"Deny\" id=\"deny\">\n";
+    }
+    content += "</form>\n";
     return page(200, "Authorize " + appName, content);
 }
 
@@ -162,12 +193,18 @@ SandboxResponse OAuthEndpoints::authorizeSubmit()
     const auto token = pendingToken(c.param("oauth_token").value_or(""));
     if (!token)
         return page(404, "Invalid request", "<p>This authorization request is not valid any more.</p>\n");
+    if (isGnuSocial() && c.param("cancel")) {
+        c.store().denyRequestToken(token->token);
+        return page(200, "Authorization canceled", "<p>The request token has been revoked.</p>\n");
+    }
     if (c.param("cancel").value_or("") == "Deny") {
         c.store().denyRequestToken(token->token);
         return page(200, "Access denied", "<p>You denied the application access to your account.</p>\n");
     }
-    const std::string name = c.param("session[username_or_email]").value_or("");
-    const std::string password = c.param("session[password]").value_or("");
+    const char *nameField = isGnuSocial() ? "username" : "session[username_or_email]";
+    const char *passwordField = isGnuSocial() ? "password" : "session[password]";
+    const std::string name = c.param(nameField).value_or("");
+    const std::string password = c.param(passwordField).value_or("");
     std::optional<UserRow> user;
     if (!name.empty() && name.size() <= 40 && password.size() <= 200)
         user = c.store().userByName(name);

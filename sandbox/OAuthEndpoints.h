@@ -12,6 +12,9 @@ class RequestContext;
 // consumer), "/oauth/authorize" (the page where a user allows or denies
 // access and, after Allow, reads the PIN in the element "oauth_pin") and
 // "/oauth/access_token" (signed with the request token and the verifier).
+// As GNU social (under "/api"): a wide fixed-width page whose cancel button
+// sends "cancel=Cancel", a cancel page without a PIN, and an access-token
+// reply of the token and its secret alone.
 class OAuthEndpoints
 {
 public:
@@ -33,6 +36,8 @@ private:
     SandboxResponse form(const RequestTokenRow &token, const std::string &error);
     std::optional<RequestTokenRow> pendingToken(const std::string &token);
     SandboxResponse refuse(const std::string &message);
+    bool isGnuSocial() const;
+    std::string authorizePath() const;
 
     RequestContext &m_context;
     OAuthVerifier &m_verifier;

@@ -224,7 +224,14 @@ OAuthVerifier::Result OAuthVerifier::verify(const SandboxRequest &request, Token
     std::vector<std::pair<std::string, std::string>> parameters = request.query;
     if (request.method == "POST") {
         const auto form = request.formParameters();
-        parameters.insert(parameters.end(), form.begin(), form.end());
+        if (m_mergesByName) {
+            std::map<std::string, std::string> merged(parameters.begin(), parameters.end());
+            for (const auto &p : form)
+                merged[p.first] = p.second;
+            parameters.assign(merged.begin(), merged.end());
+        } else {
+            parameters.insert(parameters.end(), form.begin(), form.end());
+        }
     }
     for (const auto &p : protocol) {
         if (p.first != "oauth_signature")

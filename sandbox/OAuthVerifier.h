@@ -40,6 +40,11 @@ public:
 
     Result verify(const SandboxRequest &request, TokenKind kind, std::int64_t now);
 
+    // Some services merge the query and the form body by name before they
+    // check a signature: a parameter sent in both counts once, with the
+    // body's value. Off: every pair counts, as RFC 5849 says.
+    void setMergesParametersByName(bool merges) { m_mergesByName = merges; }
+
     static bool isOAuth(const std::string &authorization);
     // The protocol parameters of an "Authorization: OAuth ..." header,
     // decoded; realm is dropped.
@@ -54,6 +59,7 @@ private:
     bool useNonce(const std::string &key, std::int64_t now);
 
     SandboxStore &m_store;
+    bool m_mergesByName = false;
     std::mutex m_nonceMutex;
     std::map<std::string, std::int64_t> m_nonces;
 };

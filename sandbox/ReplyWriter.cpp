@@ -23,10 +23,11 @@ std::tm utc(std::int64_t seconds)
 
 } // namespace
 
-ReplyWriter::ReplyWriter(SandboxStore &store, std::string pictureBase, std::int64_t viewerId)
+ReplyWriter::ReplyWriter(SandboxStore &store, std::string pictureBase, std::int64_t viewerId, ServiceFlavour flavour)
     : m_store(store)
     , m_pictureBase(std::move(pictureBase))
     , m_viewerId(viewerId)
+    , m_flavour(flavour)
 {
 }
 
@@ -254,6 +255,23 @@ std::string ReplyWriter::list(const ListRow &l)
     const UserRow owner = author(l.ownerId);
     JsonWriter json;
     json.beginObject();
+    if (m_flavour == ServiceFlavour::GnuSocial) {
+        const std::string id = std::to_string(l.id);
+        json.field("id", id).field("id_str", id);
+        json.field("name", l.name);
+        json.field("full_name", "@" + owner.screenName + "/" + l.slug);
+        json.field("slug", l.slug);
+        json.field("description", l.description);
+        json.field("subscriber_count", l.subscriberCount);
+        json.field("member_count", l.memberCount);
+        json.field("uri", "/" + owner.screenName + "/" + l.slug);
+        json.flag("following", m_viewerId != 0 && m_store.isSubscribed(l.id, m_viewerId));
+        json.field("mode", l.mode);
+        json.key("user");
+        writeUser(json, owner, false);
+        json.endObject();
+        return json.take();
+    }
     json.field("mode", l.mode);
     json.field("description", l.description);
     json.field("uri", "/" + owner.screenName + "/" + l.slug);
@@ -274,6 +292,13 @@ std::string ReplyWriter::lists(const std::vector<ListRow> &lists)
 {
     return "{\"lists\":" + jsonArray(lists, [this](const ListRow &l) { return list(l); })
         + ",\"next_cursor\":0,\"previous_cursor\":0}";
+}
+
+std::string ReplyWriter::listStatuses(const std::vector<StatusRow> &rows)
+{
+    if (m_flavour != ServiceFlavour::GnuSocial)
+        return statuses(rows);
+    return "{\"statuses\":" + statuses(rows) + ",\"next_cursor\":0,\"previous_cursor\":0}";
 }
 
 // The search reply: results first, each with the author's screen name and

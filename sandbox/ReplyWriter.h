@@ -2,6 +2,7 @@
 
 #include "SandboxStore.h"
 #include "SandboxTypes.h"
+#include "ServiceFlavour.h"
 
 #include <cstdint>
 #include <map>
@@ -15,10 +16,13 @@ class JsonWriter;
 // "status" last), dates in its two text forms, texts with "<", ">" and "&"
 // as entities, and the two XML listings. Flags that depend on who asks
 // ("following", "favorited") are computed for the viewer (0: nobody).
+// As GNU social, a list starts with its id (as text) and ends with its owner,
+// and list reads and list timelines come wrapped in an object.
 class ReplyWriter
 {
 public:
-    ReplyWriter(SandboxStore &store, std::string pictureBase, std::int64_t viewerId);
+    ReplyWriter(SandboxStore &store, std::string pictureBase, std::int64_t viewerId,
+        ServiceFlavour flavour = ServiceFlavour::Twitter);
 
     std::string status(const StatusRow &status);
     std::string statuses(const std::vector<StatusRow> &statuses);
@@ -30,6 +34,8 @@ public:
     std::string messages(const std::vector<MessageRow> &messages);
     std::string list(const ListRow &list);
     std::string lists(const std::vector<ListRow> &lists);
+    // The statuses of a list.
+    std::string listStatuses(const std::vector<StatusRow> &statuses);
 
     struct SearchPage
     {
@@ -70,5 +76,6 @@ private:
     SandboxStore &m_store;
     std::string m_pictureBase;
     std::int64_t m_viewerId;
+    ServiceFlavour m_flavour;
     std::map<std::int64_t, UserRow> m_authors;
 };

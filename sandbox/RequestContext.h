@@ -3,6 +3,7 @@
 #include "HttpExchange.h"
 #include "ReplyWriter.h"
 #include "SandboxStore.h"
+#include "ServiceFlavour.h"
 
 #include <cstdint>
 #include <optional>
@@ -35,6 +36,10 @@ public:
     // The viewer, or ApiFailure(401).
     const UserRow &requireViewer() const;
 
+    // Which service's shapes the replies take.
+    ServiceFlavour flavour() const { return m_flavour; }
+    void setFlavour(ServiceFlavour flavour) { m_flavour = flavour; }
+
     void setSource(std::string source) { m_source = std::move(source); }
     const std::string &source() const { return m_source; }
 
@@ -62,7 +67,7 @@ public:
         return response;
     }
 
-    ReplyWriter writer() const { return ReplyWriter(m_store, m_pictureBase, viewerId()); }
+    ReplyWriter writer() const { return ReplyWriter(m_store, m_pictureBase, viewerId(), m_flavour); }
 
     static std::int64_t parseId(const std::string &text, const char *what);
     static std::size_t characterCount(const std::string &utf8);
@@ -77,4 +82,5 @@ private:
     std::optional<UserRow> m_viewer;
     std::string m_source = "web";
     const HelperHosts *m_helperHosts = nullptr;
+    ServiceFlavour m_flavour = ServiceFlavour::Twitter;
 };

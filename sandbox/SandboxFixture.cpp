@@ -3,6 +3,8 @@
 #include "OAuthEndpoints.h"
 #include "PasswordHasher.h"
 
+#include <QFile>
+
 #include <chrono>
 #include <stdexcept>
 
@@ -28,6 +30,14 @@ SandboxFixture::SandboxFixture(const Options &options)
         m_error = "no temporary folder";
         return;
     }
+    if (options.tls && !options.certificateFile.isEmpty()) {
+        // The server keeps the files it finds in its data folder.
+        if (!QFile::copy(options.certificateFile, m_dir.filePath(QStringLiteral("cert.pem")))
+            || !QFile::copy(options.keyFile, m_dir.filePath(QStringLiteral("key.pem")))) {
+            m_error = "cannot copy the certificate and key";
+            return;
+        }
+    }
     SandboxServer::Options o;
     o.dataDir = m_dir.path().toStdString();
     o.port = 0;
@@ -37,6 +47,7 @@ SandboxFixture::SandboxFixture(const Options &options)
     o.quiet = options.quiet;
     o.anchor = options.anchor;
     o.slowVideoBytesPerSecond = options.slowVideoBytesPerSecond;
+    o.flavour = options.flavour;
     m_server->start(o, &m_error);
 }
 

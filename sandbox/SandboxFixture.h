@@ -34,6 +34,11 @@ public:
         bool quiet = true;
         std::int64_t anchor = 0; // seed dates end here; 0: now
         int slowVideoBytesPerSecond = 0; // the video host's reading pace; 0: at once
+        ServiceFlavour flavour = ServiceFlavour::Twitter;
+        // With tls: the certificate chain and key (PEM) the API port presents
+        // instead of the self-signed one made on start.
+        QString certificateFile;
+        QString keyFile;
     };
 
     explicit SandboxFixture(Seed seed = Seed::Small, bool tls = false);

@@ -112,6 +112,7 @@ SandboxResponse SandboxRouter::dispatch(const SandboxRequest &request)
 
     RequestContext context(request, m_store, m_settings.pictureBase, m_clock());
     context.setHelperHosts(&m_helperHosts);
+    context.setFlavour(m_settings.flavour);
     if (request.port == SandboxRequest::Port::Helper) {
         if (auto response = m_helperHosts.answer(request, context))
             return *response;
@@ -119,31 +120,56 @@ SandboxResponse SandboxRouter::dispatch(const SandboxRequest &request)
     }
     if (startsWith(path, "/profile_images/") && context.isGet())
         return picture(path);
+    if (request.port == SandboxRequest::Port::Search && path == "/" && context.isGet())
+        return homePage();
+    if (m_settings.flavour == ServiceFlavour::GnuSocial)
+        return gnuSocial(request, context);
 
-    if (request.port == SandboxRequest::Port::Search) {
-        if (path == "/" && context.isGet())
-            return homePage();
-        // The search host needs no account, but a wrong one is refused.
-        if (!request.authorization.empty())
-            authenticate(request, context);
-        if (auto response = SearchEndpoints(context).route(path))
-            return *response;
-        throw ApiFailure(404, "Not found");
-    }
-
+    if (request.port == SandboxRequest::Port::Search)
+        return searchOrTrends(request, context, path);
     if (startsWith(path, "/oauth/")) {
         if (auto response = OAuthEndpoints(context, m_verifier).route(path))
             return *response;
         throw ApiFailure(404, "Not found");
     }
     if (startsWith(path, "/1/"))
-        return api(request, context);
+        return api(request, context, path.substr(3));
     throw ApiFailure(404, "Not found");
 }
 
-SandboxResponse SandboxRouter::api(const SandboxRequest &request, RequestContext &context)
+// Everything lies under "/api/"; search and trends answer on both ports,
+// as a server that is one host would.
+SandboxResponse SandboxRouter::gnuSocial(const SandboxRequest &request, RequestContext &context)
 {
-    std::string rest = request.path.substr(3);
+    if (!startsWith(request.path, "/api/"))
+        throw ApiFailure(404, "Not found");
+    const std::string path = request.path.substr(4);
+    if (SearchEndpoints::isSearchPath(path))
+        return searchOrTrends(request, context, path);
+    if (request.port != SandboxRequest::Port::Api)
+        throw ApiFailure(404, "Not found");
+    if (startsWith(path, "/oauth/")) {
+        if (auto response = OAuthEndpoints(context, m_verifier).route(path))
+            return *response;
+        throw ApiFailure(404, "Not found");
+    }
+    return api(request, context, path.substr(1));
+}
+
+SandboxResponse SandboxRouter::searchOrTrends(
+    const SandboxRequest &request, RequestContext &context, const std::string &path)
+{
+    // The search host needs no account, but a wrong one is refused.
+    if (!request.authorization.empty())
+        authenticate(request, context);
+    if (auto response = SearchEndpoints(context).route(path))
+        return *response;
+    throw ApiFailure(404, "Not found");
+}
+
+SandboxResponse SandboxRouter::api(const SandboxRequest &request, RequestContext &context, const std::string &path)
+{
+    std::string rest = path;
     const std::string format = formatOf(rest);
     const std::string suffix = "." + format;
     if (rest.size() <= suffix.size() || rest.compare(rest.size() - suffix.size(), suffix.size(), suffix) != 0)

@@ -3,6 +3,7 @@
 #include "CredentialCache.h"
 #include "HelperHosts.h"
 #include "HttpExchange.h"
+#include "ServiceFlavour.h"
 
 #include <cstdint>
 #include <functional>
@@ -24,6 +25,7 @@ public:
     {
         std::string pictureBase; // "http://127.0.0.1:8471"
         std::string homePage; // the search port's home page address
+        ServiceFlavour flavour = ServiceFlavour::Twitter;
     };
 
     SandboxRouter(SandboxStore &store, OAuthVerifier &verifier, Settings settings);
@@ -43,7 +45,10 @@ public:
 
 private:
     SandboxResponse dispatch(const SandboxRequest &request);
-    SandboxResponse api(const SandboxRequest &request, RequestContext &context);
+    // path: the REST path below the root ("statuses/mentions.json").
+    SandboxResponse api(const SandboxRequest &request, RequestContext &context, const std::string &path);
+    SandboxResponse searchOrTrends(const SandboxRequest &request, RequestContext &context, const std::string &path);
+    SandboxResponse gnuSocial(const SandboxRequest &request, RequestContext &context);
     SandboxResponse picture(const std::string &path);
     SandboxResponse homePage();
     SandboxResponse faultControl(const SandboxRequest &request);

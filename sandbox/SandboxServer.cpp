@@ -182,8 +182,10 @@ bool SandboxServer::start(const Options &options, std::string *error)
     m_searchPort = m_listeners[1].port;
 
     m_verifier = std::make_unique<OAuthVerifier>(m_store);
+    m_verifier->setMergesParametersByName(options.flavour == ServiceFlavour::GnuSocial);
     const std::string plain = "http://127.0.0.1:" + std::to_string(m_searchPort);
-    m_router = std::make_unique<SandboxRouter>(m_store, *m_verifier, SandboxRouter::Settings{plain, plain + "/"});
+    m_router = std::make_unique<SandboxRouter>(
+        m_store, *m_verifier, SandboxRouter::Settings{plain, plain + "/", options.flavour});
     if (options.faults)
         m_router->setFaultControl(&m_faults);
     for (const auto &[role, base] : helperBases())
@@ -210,8 +212,10 @@ bool SandboxServer::start(const Options &options, std::string *error)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     m_running = true;
     if (!options.quiet)
-        qCInfo(lcSandbox, "api %s://127.0.0.1:%d, search http://127.0.0.1:%d, helper hosts from port %d, data %s",
-            options.tls ? "https" : "http", m_apiPort, m_searchPort, m_listeners[2].port, options.dataDir.c_str());
+        qCInfo(lcSandbox,
+            "api %s://127.0.0.1:%d, search http://127.0.0.1:%d, helper hosts from port %d, data %s, as %s",
+            options.tls ? "https" : "http", m_apiPort, m_searchPort, m_listeners[2].port, options.dataDir.c_str(),
+            serviceFlavourName(options.flavour));
     return true;
 }
 
@@ -365,5 +369,6 @@ std::string SandboxServer::clientConfigFor(const Options &options, int apiPort, 
     target.consumerKey = options.consumerKey;
     target.consumerSecret = options.consumerSecret;
     target.helperBases = helperBases;
+    target.flavour = options.flavour;
     return ClientConfigWriter::ini(target);
 }

@@ -4,6 +4,7 @@
 #include "OAuthVerifier.h"
 #include "SandboxRouter.h"
 #include "SandboxStore.h"
+#include "ServiceFlavour.h"
 
 #include <cstdint>
 #include <memory>
@@ -40,6 +41,7 @@ public:
         // The video host reads uploads at this many bytes a second (0: at
         // once), so that a client's progress can be watched.
         int slowVideoBytesPerSecond = 0;
+        ServiceFlavour flavour = ServiceFlavour::Twitter; // which service's shapes it answers in
     };
 
     SandboxServer();

@@ -84,15 +84,21 @@ SearchEndpoints::SearchEndpoints(RequestContext &context)
 {
 }
 
+bool SearchEndpoints::isSearchPath(const std::string &path)
+{
+    return path == "/search.json" || path == "/trends/current.json" || path == "/trends.json";
+}
+
 std::optional<SandboxResponse> SearchEndpoints::route(const std::string &path)
 {
-    if (!m_context.isGet())
+    if (!m_context.isGet() || !isSearchPath(path))
         return std::nullopt;
     if (path == "/search.json")
         return search();
-    if (path == "/trends/current.json" || path == "/trends.json")
-        return trends();
-    return std::nullopt;
+    // A GNU social server has the trends method but does not offer it.
+    if (m_context.flavour() == ServiceFlavour::GnuSocial)
+        throw ApiFailure(501, "API method under construction.");
+    return trends();
 }
 
 SearchEndpoints::Circle SearchEndpoints::parseGeocode(const std::string &text)
@@ -228,6 +234,9 @@ SandboxResponse SearchEndpoints::search()
         page.results.assign(matches.begin() + std::ptrdiff_t(offset), matches.begin() + std::ptrdiff_t(end));
         page.hasMore = end < matches.size();
     }
+    // GNU social answers with the statuses alone, as a timeline does.
+    if (c.flavour() == ServiceFlavour::GnuSocial)
+        return RequestContext::reply(c.writer().statuses(page.results));
     return RequestContext::reply(c.writer().search(page));
 }
 

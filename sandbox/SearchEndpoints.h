@@ -17,6 +17,8 @@ public:
     explicit SearchEndpoints(RequestContext &context);
 
     std::optional<SandboxResponse> route(const std::string &path);
+    // "/search.json" and the two trend paths.
+    static bool isSearchPath(const std::string &path);
 
     struct Circle
     {

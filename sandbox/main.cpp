@@ -2,7 +2,7 @@
 //
 //   quillpost-sandbox --data DIR [--port N] [--tls] [--seed default|small|empty|FILE]
 //                     [--faults] [--quiet] [--print-config] [--slow-video]
-//                     [--consumer-key K] [--consumer-secret S]
+//                     [--consumer-key K] [--consumer-secret S] [--flavour twitter|gnusocial]
 
 #include "SandboxServer.h"
 
@@ -19,9 +19,11 @@ void usage()
         "usage: quillpost-sandbox --data DIR [--port N] [--tls] [--seed default|small|empty|FILE]\n"
         "                         [--faults] [--quiet] [--print-config] [--slow-video]\n"
         "                         [--consumer-key KEY] [--consumer-secret SECRET]\n"
+        "                         [--flavour twitter|gnusocial]\n"
         "Listens on 127.0.0.1: the API on port N (default 8470), search, pictures and the\n"
         "home page on N+1. --print-config writes the client configuration and exits.\n"
         "--slow-video makes the video host read uploads at 256 KB a second.\n"
+        "--flavour gnusocial answers as a GNU social server does (paths under /api/).\n"
         "Demo account: alice / wonderland.\n");
 }
 
@@ -57,6 +59,13 @@ int main(int argc, char **argv)
             options.consumerKey = argv[++i];
         } else if (arg == "--consumer-secret" && hasValue) {
             options.consumerSecret = argv[++i];
+        } else if (arg == "--flavour" && hasValue) {
+            const auto flavour = serviceFlavourFromName(argv[++i]);
+            if (!flavour) {
+                std::fprintf(stderr, "quillpost-sandbox: unknown flavour (twitter or gnusocial)\n");
+                return 2;
+            }
+            options.flavour = *flavour;
         } else if (arg == "--tls") {
             options.tls = true;
         } else if (arg == "--faults") {

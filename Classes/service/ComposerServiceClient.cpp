@@ -8,10 +8,11 @@ ComposerServiceClient::ComposerServiceClient(ServiceClientDelegate *delegate, QO
 }
 
 std::optional<ServiceClient::PreparedRequest> ComposerServiceClient::formRequest(const QString &method,
-    const QString &path, const ServiceParameters &, const QString &body, ServiceRequestType) const
+    const QString &path, const ServiceParameters &, const QString &body, ServiceRequestType requestType) const
 {
     // Messages and profile changes go over the secure scheme like the rest.
-    const auto url = urlFromText(QStringLiteral("%1://%2/%3").arg(apiScheme(), AppConfig::current().apiHost, path));
+    const auto url = urlFromText(
+        QStringLiteral("%1://%2/%3").arg(apiScheme(), AppConfig::current().apiHost, rootedPath(path, requestType)));
     if (!url)
         return std::nullopt;
     const QByteArray verb = methodOrGet(method);

@@ -14,9 +14,12 @@ namespace {
 
 constexpr int kSigningTimeout = 10000;
 
+// The token steps and the authorisation page lie under the OAuth root.
 QUrl oauthUrl(const QString &scheme, const QString &endpoint)
 {
-    return QUrl(QStringLiteral("%1://%2/oauth/%3").arg(scheme, AppConfig::current().apiHost, endpoint));
+    const AppConfig &config = AppConfig::current();
+    const QString path = config.oauthRoot.isEmpty() ? endpoint : config.oauthRoot + QLatin1Char('/') + endpoint;
+    return QUrl(QStringLiteral("%1://%2/%3").arg(scheme, config.apiHost, path));
 }
 
 } // namespace
@@ -71,15 +74,25 @@ ServiceClient::PreparedRequest OAuthServiceClient::signedRequest(
 }
 
 std::optional<ServiceClient::PreparedRequest> OAuthServiceClient::formRequest(const QString &method,
-    const QString &path, const ServiceParameters &queryParameters, const QString &body, ServiceRequestType) const
+    const QString &path, const ServiceParameters &queryParameters, const QString &body,
+    ServiceRequestType requestType) const
 {
-    const QString fullPath = QueryString::build(path, queryParameters, true);
+    const QByteArray verb = methodOrGet(method);
+    const bool post = verb == "POST";
+    ServiceParameters query = queryParameters;
+    QString form = body;
+    if (post && AppConfig::current().signedPostParameters == AppConfig::SignedPostParameters::BodyOnly) {
+        // Each parameter travels once, in the body: a service that merges
+        // query and body by name then signs what the client signed.
+        if (form.isNull() && !query.isEmpty())
+            form = QueryString::build({}, query, false);
+        query.clear();
+    }
+    const QString fullPath = QueryString::build(rootedPath(path, requestType), query, true);
     const auto url = urlFromText(QStringLiteral("%1://%2/%3").arg(apiScheme(), APIDomain(), fullPath));
     if (!url)
         return std::nullopt;
-    const QByteArray verb = methodOrGet(method);
-    const bool post = verb == "POST";
-    return signedRequest(*url, verb, post ? postBody(body, true) : QByteArray(), post);
+    return signedRequest(*url, verb, post ? postBody(form, true) : QByteArray(), post);
 }
 
 // ---------------------------------------------------------------------------
@@ -149,22 +162,32 @@ QNetworkRequest OAuthServiceClient::authorizeURLRequest() const
     return request;
 }
 
-void OAuthServiceClient::requestAccessToken()
+OAuthServiceClient::AccessTokenResult OAuthServiceClient::requestAccessToken()
 {
     const auto reply = fetchToken(m_accessTokenURL, m_requestToken, {});
     if (!reply || reply->status >= 400 || reply->body.isEmpty())
-        return;
+        return AccessTokenResult::NoToken;
     QString data = QString::fromUtf8(reply->body);
     if (!m_pin.isEmpty() && !data.contains(QLatin1String("oauth_verifier")))
         data += QStringLiteral("&oauth_verifier=") + m_pin;
+    const OAuthToken token = OAuthToken::fromHttpBody(data);
+    if (!token.isValid())
+        return AccessTokenResult::NoToken;
+    // Some services leave the screen name out of the reply: the token is
+    // then the account's that is being signed in.
     const QString screenName = extractUsernameFromHTTPBody(data);
     if (!screenName.isEmpty()) {
         m_username = screenName;
         m_password.clear();
-        if (OAuthSignInDelegate *owner = signInDelegate())
-            owner->storeCachedTwitterOAuthData(data, screenName);
     }
-    m_accessToken = OAuthToken::fromHttpBody(data);
+    m_accessToken = token;
+    OAuthSignInDelegate *owner = signInDelegate();
+    if (!owner)
+        return AccessTokenResult::NotStored;
+    owner->storeCachedTwitterOAuthData(data, m_username);
+    // The cache is asked back: a store that could not write keeps nothing.
+    return owner->cachedTwitterOAuthDataForUsername(m_username) == data ? AccessTokenResult::Stored
+                                                                        : AccessTokenResult::NotStored;
 }
 
 bool OAuthServiceClient::isAuthorized()

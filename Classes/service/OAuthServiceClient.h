@@ -50,7 +50,17 @@ public:
     void requestRequestToken();
     // The unsigned page request that lets the user authorise the application.
     QNetworkRequest authorizeURLRequest() const;
-    void requestAccessToken();
+    // How an access-token exchange ended.
+    enum class AccessTokenResult {
+        Stored, // a token and its secret came, and the owner's cache now holds them
+        NotStored, // they came, but the owner's cache did not take them
+        NoToken, // the service gave none (refused, failed, or a reply without both)
+    };
+    // Trades the request token and PIN for the access token. Any reply with
+    // both a token and a secret is cached through the owner, under the
+    // screen name the reply names or, where it names none, under the
+    // client's user name (the account being signed in).
+    AccessTokenResult requestAccessToken();
     // True when an access token is held or can be loaded from the owner's
     // cache.
     bool isAuthorized();

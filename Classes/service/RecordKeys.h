@@ -24,6 +24,15 @@ QUILLPOST_RECORD_KEY(sender, "sender")
 QUILLPOST_RECORD_KEY(recipient, "recipient")
 QUILLPOST_RECORD_KEY(ok, "ok")
 QUILLPOST_RECORD_KEY(friends, "friends")
+QUILLPOST_RECORD_KEY(lists, "lists")
+QUILLPOST_RECORD_KEY(statuses, "statuses")
+QUILLPOST_RECORD_KEY(id, "id")
+QUILLPOST_RECORD_KEY(screenName, "screen_name")
+QUILLPOST_RECORD_KEY(fromUser, "from_user")
+QUILLPOST_RECORD_KEY(fromUserId, "from_user_id")
+QUILLPOST_RECORD_KEY(profileImageUrl, "profile_image_url")
+QUILLPOST_RECORD_KEY(location, "location")
+QUILLPOST_RECORD_KEY(maxId, "max_id")
 
 #undef QUILLPOST_RECORD_KEY
 

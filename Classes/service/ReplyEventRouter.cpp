@@ -7,6 +7,8 @@
 
 #include <QStringList>
 
+#include <optional>
+
 #include <cstring>
 
 namespace {
@@ -21,6 +23,22 @@ size_t keyHash(QByteArrayView key)
 
 // How far a key's slot may lie from its home slot.
 constexpr size_t maxProbes = 8;
+
+// An id sent as text: an optional minus and digits that fit a 64-bit
+// integer, nothing else.
+std::optional<qint64> idFromText(QByteArrayView text)
+{
+    const QByteArrayView digits = text.startsWith('-') ? text.sliced(1) : text;
+    if (digits.isEmpty())
+        return std::nullopt;
+    for (const char c : digits) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+    }
+    bool ok = false;
+    const qint64 id = text.toLongLong(&ok, 10);
+    return ok ? std::optional<qint64>(id) : std::nullopt;
+}
 
 } // namespace
 
@@ -56,6 +74,8 @@ ReplyEventRouter::KeyKind ReplyEventRouter::kindOf(const QString &key)
         return KeyKind::CreatedAt;
     if (key == RecordKeys::coordinates())
         return KeyKind::Coordinates;
+    if (key == RecordKeys::id() || key.endsWith(QLatin1String("_id")))
+        return KeyKind::Id;
     return KeyKind::Plain;
 }
 
@@ -114,8 +134,13 @@ void ReplyEventRouter::stringValue(QByteArrayView text)
     // Entities are ASCII, so they are replaced before the text is decoded.
     const QByteArray decoded = text.contains('&') ? ReplyValues::decodeEntities(text) : QByteArray();
     const QByteArrayView bytes = decoded.isNull() ? text : QByteArrayView(decoded);
+    std::optional<qint64> id;
+    if (m_keyKind == KeyKind::Id)
+        id = idFromText(bytes);
     if (m_keyKind == KeyKind::CreatedAt)
         m_assembler.addValue(QVariant(ReplyValues::dateSeconds(bytes)), m_key);
+    else if (id)
+        m_assembler.addValue(QVariant(*id), m_key);
     else
         m_assembler.addValue(QVariant(QString::fromUtf8(bytes)), m_key);
     clearKey();

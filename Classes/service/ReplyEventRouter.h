@@ -11,8 +11,9 @@ class RecordAssembler;
 
 // Turns the reader's events into assembler calls. Keeps the current key (the
 // last map key read) and converts values on the way: entities in texts,
-// "created_at" texts to seconds, numbers to 64-bit integers, and the first two
-// numbers under "coordinates" to a pair of texts. A value that arrives with no
+// "created_at" texts to seconds, numbers to 64-bit integers, ids sent as
+// texts of digits ("id": "4", "in_reply_to_status_id": "12") to 64-bit
+// integers, and the first two numbers under "coordinates" to a pair of texts. A value that arrives with no
 // current key is dropped. One router serves one reply, so each reply starts
 // with no current key.
 class ReplyEventRouter final : public JsonEventHandler
@@ -31,7 +32,7 @@ public:
     void endArray() override;
 
 private:
-    enum class KeyKind { None, Plain, CreatedAt, Coordinates };
+    enum class KeyKind { None, Plain, CreatedAt, Coordinates, Id };
 
     struct SharedKey
     {

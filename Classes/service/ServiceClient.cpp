@@ -5,14 +5,13 @@
 #include "ReplyParser.h"
 #include "ServiceClientDelegate.h"
 #include "ServiceConnection.h"
+#include "ServiceTrust.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkCookie>
 #include <QNetworkCookieJar>
-#include <QSslCertificate>
-#include <QSslConfiguration>
 
 // Counts how deep the client is inside its own reply handling, so that a
 // client destroyed by its owner from a callback defers freeing the
@@ -41,28 +40,6 @@ namespace {
 
 const QString kClientName = QStringLiteral("Quillpost");
 const QString kClientVersion = QStringLiteral("2.2");
-
-// Default trusted certificates plus the configured CA file, read once per
-// file name.
-QSslConfiguration trustConfiguration()
-{
-    static QString loadedFor;
-    static QSslConfiguration configuration;
-    static bool loaded = false;
-    const QString caFile = AppConfig::current().caFile;
-    if (!loaded || loadedFor != caFile) {
-        configuration = QSslConfiguration::defaultConfiguration();
-        if (!caFile.isEmpty()) {
-            const QList<QSslCertificate> extra = QSslCertificate::fromPath(caFile, QSsl::Pem);
-            if (extra.isEmpty())
-                qCWarning(lcService, "No certificate could be read from the CA file %s", qPrintable(caFile));
-            configuration.addCaCertificates(extra);
-        }
-        loadedFor = caFile;
-        loaded = true;
-    }
-    return configuration;
-}
 
 // Screen names, list names and ids go into request paths as given; a value
 // that could leave its path segment (or is empty) forms no request.
@@ -334,6 +311,18 @@ std::optional<QUrl> ServiceClient::urlFromText(const QString &text)
     return url;
 }
 
+bool ServiceClient::isSearchRequest(ServiceRequestType requestType)
+{
+    return requestType == RequestSearch || requestType == RequestTrends;
+}
+
+QString ServiceClient::rootedPath(const QString &path, ServiceRequestType requestType)
+{
+    const AppConfig &config = AppConfig::current();
+    const QString &root = isSearchRequest(requestType) ? config.searchRoot : config.apiRoot;
+    return root.isEmpty() ? path : root + QLatin1Char('/') + path;
+}
+
 QByteArray ServiceClient::methodOrGet(const QString &method)
 {
     return method.isEmpty() ? QByteArray("GET") : method.toLatin1();
@@ -350,7 +339,7 @@ QNetworkRequest ServiceClient::baseRequest(const QUrl &url) const
     request.setRawHeader("X-Twitter-Client", m_clientName.toUtf8());
     request.setRawHeader("X-Twitter-Client-Version", m_clientVersion.toUtf8());
     request.setRawHeader("X-Twitter-Client-URL", m_clientURL.toUtf8());
-    request.setSslConfiguration(trustConfiguration());
+    request.setSslConfiguration(ServiceTrust::configuration());
     return request;
 }
 
@@ -368,12 +357,18 @@ QByteArray ServiceClient::postBody(const QString &body, bool withSource) const
 std::optional<ServiceClient::PreparedRequest> ServiceClient::formRequest(const QString &method, const QString &path,
     const ServiceParameters &queryParameters, const QString &body, ServiceRequestType requestType) const
 {
-    const QString fullPath = QueryString::build(path, queryParameters, true);
-    const bool toSearchHost = requestType == RequestSearch || requestType == RequestTrends;
-    // The search host carries nothing secret and is reached over plain http.
-    const QString scheme = toSearchHost ? QStringLiteral("http") : apiScheme();
-    const QString host = toSearchHost ? m_searchDomain : m_APIDomain;
-    const auto url = urlFromText(QStringLiteral("%1://%2/%3").arg(scheme, host, fullPath));
+    const QString fullPath = QueryString::build(rootedPath(path, requestType), queryParameters, true);
+    const bool toSearchHost = isSearchRequest(requestType);
+    // The search host carries nothing secret and is reached over plain
+    // http, unless its configured address names another scheme.
+    QString base;
+    if (!toSearchHost)
+        base = apiScheme() + QStringLiteral("://") + m_APIDomain;
+    else if (m_searchDomain.contains(QLatin1String("://")))
+        base = AppConfig::hostBase(m_searchDomain);
+    else
+        base = QStringLiteral("http://") + m_searchDomain;
+    const auto url = urlFromText(base + QLatin1Char('/') + fullPath);
     if (!url)
         return std::nullopt;
 
@@ -414,7 +409,7 @@ QString ServiceClient::sendRequestWithMethod(const QString &method, const QStrin
 QString ServiceClient::getPublicTimeline()
 {
     return sendRequestWithMethod(
-        {}, jsonPath(QStringLiteral("1/statuses/public_timeline.%1")), {}, {}, RequestPublicTimeline, ResponseStatuses);
+        {}, jsonPath(QStringLiteral("statuses/public_timeline.%1")), {}, {}, RequestPublicTimeline, ResponseStatuses);
 }
 
 QString ServiceClient::getPublicTimeline(qint64 maxId, int count)
@@ -425,7 +420,7 @@ QString ServiceClient::getPublicTimeline(qint64 maxId, int count)
 
 QString ServiceClient::getFollowedTimelineSinceID(qint64 sinceId, qint64 maxId, int page, int count)
 {
-    return sendRequestWithMethod({}, jsonPath(QStringLiteral("1/statuses/friends_timeline.%1")),
+    return sendRequestWithMethod({}, jsonPath(QStringLiteral("statuses/friends_timeline.%1")),
         timelineParameters(sinceId, maxId, page, count), {}, RequestFollowedTimeline, ResponseStatuses);
 }
 
@@ -436,7 +431,7 @@ QString ServiceClient::getFollowedTimelineSinceID(qint64 sinceId, int page, int 
 
 QString ServiceClient::getRepliesSinceID(qint64 sinceId, qint64 maxId, int page, int count)
 {
-    return sendRequestWithMethod({}, jsonPath(QStringLiteral("1/statuses/mentions.%1")),
+    return sendRequestWithMethod({}, jsonPath(QStringLiteral("statuses/mentions.%1")),
         timelineParameters(sinceId, maxId, page, count), {}, RequestMentions, ResponseStatuses);
 }
 
@@ -450,11 +445,11 @@ QString ServiceClient::getUserTimelineFor(const QString &user, qint64 sinceId, q
     QString path;
     ServiceRequestType requestType = RequestOwnTimeline;
     if (user.isEmpty()) {
-        path = jsonPath(QStringLiteral("1/statuses/user_timeline.%1"));
+        path = jsonPath(QStringLiteral("statuses/user_timeline.%1"));
     } else {
         if (!isPathSegment(user))
             return QString();
-        path = QStringLiteral("1/statuses/user_timeline/%1.%2").arg(user, QStringLiteral("json"));
+        path = QStringLiteral("statuses/user_timeline/%1.%2").arg(user, QStringLiteral("json"));
         requestType = RequestUserTimeline;
     }
     return sendRequestWithMethod(
@@ -471,11 +466,11 @@ QString ServiceClient::getFavoriteUpdatesFor(const QString &user, int page)
     QString path;
     ServiceRequestType requestType = RequestOwnFavorites;
     if (user.isEmpty()) {
-        path = jsonPath(QStringLiteral("1/favorites.%1"));
+        path = jsonPath(QStringLiteral("favorites.%1"));
     } else {
         if (!isPathSegment(user))
             return QString();
-        path = QStringLiteral("1/favorites/%1.%2").arg(user, QStringLiteral("json"));
+        path = QStringLiteral("favorites/%1.%2").arg(user, QStringLiteral("json"));
         requestType = RequestUserFavorites;
     }
     ServiceParameters parameters;
@@ -486,7 +481,7 @@ QString ServiceClient::getFavoriteUpdatesFor(const QString &user, int page)
 QString ServiceClient::getUpdate(qint64 statusId)
 {
     return sendRequestWithMethod(
-        {}, QStringLiteral("1/statuses/show/%1.json").arg(statusId), {}, {}, RequestStatusShow, ResponseStatus);
+        {}, QStringLiteral("statuses/show/%1.json").arg(statusId), {}, {}, RequestStatusShow, ResponseStatus);
 }
 
 QString ServiceClient::sendUpdate(const QString &text)
@@ -510,20 +505,20 @@ QString ServiceClient::sendUpdate(const QString &text, qint64 inReplyTo, double 
         parameters.append({QStringLiteral("lat"), QString::asprintf("%+.6f", latitude)});
     if (longitude != 0.0)
         parameters.append({QStringLiteral("long"), QString::asprintf("%+.6f", longitude)});
-    return sendRequestWithMethod(kPost, jsonPath(QStringLiteral("1/statuses/update.%1")), parameters,
+    return sendRequestWithMethod(kPost, jsonPath(QStringLiteral("statuses/update.%1")), parameters,
         QueryString::build({}, parameters, false), RequestStatusPost, ResponseStatus);
 }
 
 QString ServiceClient::deleteUpdate(qint64 statusId)
 {
     return sendRequestWithMethod(
-        kPost, QStringLiteral("1/statuses/destroy/%1.json").arg(statusId), {}, {}, RequestStatusDelete, ResponseStatus);
+        kPost, QStringLiteral("statuses/destroy/%1.json").arg(statusId), {}, {}, RequestStatusDelete, ResponseStatus);
 }
 
 QString ServiceClient::markUpdate(qint64 statusId, bool favorite)
 {
     const QString format
-        = favorite ? QStringLiteral("1/favorites/create/%1.json") : QStringLiteral("1/favorites/destroy/%1.json");
+        = favorite ? QStringLiteral("favorites/create/%1.json") : QStringLiteral("favorites/destroy/%1.json");
     return sendRequestWithMethod(
         kPost, format.arg(statusId), {}, {}, favorite ? RequestFavoriteAdd : RequestFavoriteRemove, ResponseStatus);
 }
@@ -533,13 +528,13 @@ QString ServiceClient::markUpdate(qint64 statusId, bool favorite)
 
 QString ServiceClient::getDirectMessagesSinceID(qint64 sinceId, qint64 maxId, int page, int count)
 {
-    return sendRequestWithMethod({}, jsonPath(QStringLiteral("1/direct_messages.%1")),
+    return sendRequestWithMethod({}, jsonPath(QStringLiteral("direct_messages.%1")),
         timelineParameters(sinceId, maxId, page, count), {}, RequestMessages, ResponseMessages);
 }
 
 QString ServiceClient::getSentDirectMessagesSinceID(qint64 sinceId, qint64 maxId, int page, int count)
 {
-    return sendRequestWithMethod({}, jsonPath(QStringLiteral("1/direct_messages/sent.%1")),
+    return sendRequestWithMethod({}, jsonPath(QStringLiteral("direct_messages/sent.%1")),
         timelineParameters(sinceId, maxId, page, count), {}, RequestSentMessages, ResponseMessages);
 }
 
@@ -550,7 +545,7 @@ QString ServiceClient::sendDirectMessage(const QString &text, const QString &rec
     ServiceParameters parameters;
     parameters.append({QStringLiteral("text"), cutTo140(text)});
     parameters.append({QStringLiteral("user"), recipient});
-    return sendRequestWithMethod(kPost, jsonPath(QStringLiteral("1/direct_messages/new.%1")), parameters,
+    return sendRequestWithMethod(kPost, jsonPath(QStringLiteral("direct_messages/new.%1")), parameters,
         QueryString::build({}, parameters, false), RequestMessagePost, ResponseMessage);
 }
 
@@ -562,7 +557,13 @@ QString ServiceClient::getUserInformationFor(const QString &user)
     if (!isPathSegment(user))
         return QString();
     return sendRequestWithMethod(
-        {}, QStringLiteral("1/users/show/%1.json").arg(user), {}, {}, RequestUserShow, ResponseUser);
+        {}, QStringLiteral("users/show/%1.json").arg(user), {}, {}, RequestUserShow, ResponseUser);
+}
+
+QString ServiceClient::verifyCredentials()
+{
+    return sendRequestWithMethod(
+        {}, jsonPath(QStringLiteral("account/verify_credentials.%1")), {}, {}, RequestUserShow, ResponseUser);
 }
 
 QString ServiceClient::getRecentlyUpdatedFriendsFor(const QString &user, const QString &cursor)
@@ -570,11 +571,11 @@ QString ServiceClient::getRecentlyUpdatedFriendsFor(const QString &user, const Q
     QString path;
     ServiceRequestType requestType = RequestOwnFriends;
     if (user.isEmpty()) {
-        path = jsonPath(QStringLiteral("1/statuses/friends.%1"));
+        path = jsonPath(QStringLiteral("statuses/friends.%1"));
     } else {
         if (!isPathSegment(user))
             return QString();
-        path = QStringLiteral("1/statuses/friends/%1.%2").arg(user, QStringLiteral("json"));
+        path = QStringLiteral("statuses/friends/%1.%2").arg(user, QStringLiteral("json"));
         requestType = RequestUserFriends;
     }
     ServiceParameters parameters;
@@ -593,7 +594,7 @@ QString ServiceClient::getFollowersIncludingCurrentStatus(
         parameters.append({QStringLiteral("lite"), QStringLiteral("true")});
     if (cursor != QLatin1String("NULL"))
         parameters.append({QStringLiteral("cursor"), cursor});
-    return sendRequestWithMethod({}, QStringLiteral("1/statuses/followers/%1.%2").arg(user, QStringLiteral("json")),
+    return sendRequestWithMethod({}, QStringLiteral("statuses/followers/%1.%2").arg(user, QStringLiteral("json")),
         parameters, {}, RequestFollowers, ResponseUsers);
 }
 
@@ -611,7 +612,7 @@ QString ServiceClient::getRelationsPage(bool followers, const QString &user, qin
 
 namespace {
 
-// The four user actions share their form: POST to "1/<area>/<verb>/<user>.json".
+// The four user actions share their form: POST to "<area>/<verb>/<user>.json" under the API root.
 QString userActionPath(const char *format, const QString &user)
 {
     return QString::fromLatin1(format).arg(user, QStringLiteral("json"));
@@ -624,7 +625,7 @@ QString ServiceClient::enableUpdatesFor(const QString &user)
     if (!isPathSegment(user))
         return QString();
     return sendRequestWithMethod(
-        kPost, userActionPath("1/friendships/create/%1.%2", user), {}, {}, RequestFollow, ResponseUser);
+        kPost, userActionPath("friendships/create/%1.%2", user), {}, {}, RequestFollow, ResponseUser);
 }
 
 QString ServiceClient::disableUpdatesFor(const QString &user)
@@ -632,7 +633,7 @@ QString ServiceClient::disableUpdatesFor(const QString &user)
     if (!isPathSegment(user))
         return QString();
     return sendRequestWithMethod(
-        kPost, userActionPath("1/friendships/destroy/%1.%2", user), {}, {}, RequestUnfollow, ResponseUser);
+        kPost, userActionPath("friendships/destroy/%1.%2", user), {}, {}, RequestUnfollow, ResponseUser);
 }
 
 QString ServiceClient::block(const QString &user)
@@ -640,7 +641,7 @@ QString ServiceClient::block(const QString &user)
     if (!isPathSegment(user))
         return QString();
     return sendRequestWithMethod(
-        kPost, userActionPath("1/blocks/create/%1.%2", user), {}, {}, RequestBlock, ResponseUser);
+        kPost, userActionPath("blocks/create/%1.%2", user), {}, {}, RequestBlock, ResponseUser);
 }
 
 QString ServiceClient::unblock(const QString &user)
@@ -648,7 +649,7 @@ QString ServiceClient::unblock(const QString &user)
     if (!isPathSegment(user))
         return QString();
     return sendRequestWithMethod(
-        kPost, userActionPath("1/blocks/destroy/%1.%2", user), {}, {}, RequestUnblock, ResponseUser);
+        kPost, userActionPath("blocks/destroy/%1.%2", user), {}, {}, RequestUnblock, ResponseUser);
 }
 
 QString ServiceClient::updateProfile(const QString &value, const QString &field)
@@ -660,7 +661,7 @@ QString ServiceClient::updateProfile(const QString &value, const QString &field)
     ServiceParameters parameters;
     if (fields.contains(field))
         parameters.append({field, value});
-    return sendRequestWithMethod(kPost, jsonPath(QStringLiteral("1/account/update_profile.%1")), parameters,
+    return sendRequestWithMethod(kPost, jsonPath(QStringLiteral("account/update_profile.%1")), parameters,
         QueryString::build({}, parameters, false), RequestStatusPost, ResponseStatus);
 }
 
@@ -672,7 +673,7 @@ QString ServiceClient::getListsOf(const QString &owner)
     if (!isPathSegment(owner))
         return QString();
     return sendRequestWithMethod(
-        {}, QStringLiteral("1/%1/lists.json").arg(owner), {}, {}, RequestFollowedTimeline, ResponseStatus);
+        {}, QStringLiteral("%1/lists.json").arg(owner), {}, {}, RequestFollowedTimeline, ResponseStatus);
 }
 
 QString ServiceClient::getSubscriptionListsOf(const QString &user)
@@ -680,7 +681,7 @@ QString ServiceClient::getSubscriptionListsOf(const QString &user)
     if (!isPathSegment(user))
         return QString();
     return sendRequestWithMethod(
-        {}, QStringLiteral("1/%1/lists/subscriptions.json").arg(user), {}, {}, RequestFollowedTimeline, ResponseStatus);
+        {}, QStringLiteral("%1/lists/subscriptions.json").arg(user), {}, {}, RequestFollowedTimeline, ResponseStatus);
 }
 
 QString ServiceClient::showListID(qint64 listId, const QString &owner, qint64 sinceId, int page, int /*count*/)
@@ -690,8 +691,8 @@ QString ServiceClient::showListID(qint64 listId, const QString &owner, qint64 si
     ServiceParameters parameters;
     addIfPositive(parameters, "since_id", sinceId);
     addIfPositive(parameters, "page", page);
-    return sendRequestWithMethod({}, QStringLiteral("1/%1/lists/%2/statuses.json").arg(owner).arg(listId), parameters,
-        {}, RequestFollowedTimeline, ResponseStatus);
+    return sendRequestWithMethod({}, QStringLiteral("%1/lists/%2/statuses.json").arg(owner).arg(listId), parameters, {},
+        RequestFollowedTimeline, ResponseStatus);
 }
 
 QString ServiceClient::createList(const QString &name, const QString &mode, const QString &description)
@@ -704,7 +705,7 @@ QString ServiceClient::createList(const QString &name, const QString &mode, cons
         parameters.append({QStringLiteral("mode"), mode});
     if (!description.isNull())
         parameters.append({QStringLiteral("description"), description});
-    return sendRequestWithMethod(kPost, jsonPath(QStringLiteral("1/user/lists.%1")), parameters,
+    return sendRequestWithMethod(kPost, jsonPath(QStringLiteral("user/lists.%1")), parameters,
         QueryString::build({}, parameters, false), RequestStatusPost, ResponseStatus);
 }
 
@@ -712,7 +713,7 @@ QString ServiceClient::deleteListOf(const QString &owner, qint64 listId)
 {
     if (!isPathSegment(owner))
         return QString();
-    return sendRequestWithMethod(kDelete, QStringLiteral("1/%1/lists/%2.json").arg(owner).arg(listId), {}, {},
+    return sendRequestWithMethod(kDelete, QStringLiteral("%1/lists/%2.json").arg(owner).arg(listId), {}, {},
         RequestFollowedTimeline, ResponseStatus);
 }
 
@@ -724,7 +725,7 @@ QString ServiceClient::addUser(qint64 userId, const QString &list, const QString
     parameters.append({QStringLiteral("list_id"), list});
     parameters.append({QStringLiteral("id"), QString::number(userId)});
     return sendRequestWithMethod(
-        kPost, QStringLiteral("1/%1/%2/members.json").arg(owner, list), parameters, {}, RequestFollow, ResponseStatus);
+        kPost, QStringLiteral("%1/%2/members.json").arg(owner, list), parameters, {}, RequestFollow, ResponseStatus);
 }
 
 QString ServiceClient::subscribeTheList(qint64 listId, const QString &owner)
@@ -733,8 +734,8 @@ QString ServiceClient::subscribeTheList(qint64 listId, const QString &owner)
         return QString();
     ServiceParameters parameters;
     addIfPositive(parameters, "list_id", listId);
-    return sendRequestWithMethod(kPost, QStringLiteral("1/%1/%2/subscribers.json").arg(owner).arg(listId), parameters,
-        {}, RequestStatusPost, ResponseStatus);
+    return sendRequestWithMethod(kPost, QStringLiteral("%1/%2/subscribers.json").arg(owner).arg(listId), parameters, {},
+        RequestStatusPost, ResponseStatus);
 }
 
 QString ServiceClient::unsubscribeListOf(const QString &owner, qint64 listId)
@@ -744,7 +745,7 @@ QString ServiceClient::unsubscribeListOf(const QString &owner, qint64 listId)
     ServiceParameters parameters;
     parameters.append({QStringLiteral("user"), owner});
     addIfPositive(parameters, "list_id", listId);
-    return sendRequestWithMethod(kDelete, QStringLiteral("1/%1/%2/subscribers.json").arg(owner).arg(listId), parameters,
+    return sendRequestWithMethod(kDelete, QStringLiteral("%1/%2/subscribers.json").arg(owner).arg(listId), parameters,
         {}, RequestFollowedTimeline, ResponseStatus);
 }
 

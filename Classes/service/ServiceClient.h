@@ -93,6 +93,8 @@ public:
 
     // Users, friendships and blocks.
     QString getUserInformationFor(const QString &user);
+    // The signed-in user, as the service knows the credentials sent.
+    QString verifyCredentials();
     QString getRecentlyUpdatedFriendsFor(const QString &user, const QString &cursor);
     QString getFollowersIncludingCurrentStatus(bool includeStatus, const QString &user, const QString &cursor);
     // One page of a user's friends or followers by the service's cursor (-1:
@@ -126,7 +128,8 @@ public:
 protected:
     // The request core: forms the request (see formRequest), starts it and
     // returns its identifier, or an empty string when none could be formed.
-    // An empty method means GET; a null body means none.
+    // The path is relative to the service's root (rootedPath). An empty
+    // method means GET; a null body means none.
     QString sendRequestWithMethod(const QString &method, const QString &path, const ServiceParameters &queryParameters,
         const QString &body, ServiceRequestType requestType, ServiceResponseType responseType);
 
@@ -150,6 +153,12 @@ protected:
     // A URL from text, or nothing when the text is not a valid URL.
     static std::optional<QUrl> urlFromText(const QString &text);
     static QByteArray methodOrGet(const QString &method);
+    // Search and trends go to the search host (from the plain client).
+    static bool isSearchRequest(ServiceRequestType requestType);
+    // An operation's path ("statuses/mentions.json") under the configured
+    // root for its kind: search and trends under the search root, the rest
+    // under the API root.
+    static QString rootedPath(const QString &path, ServiceRequestType requestType);
 
     ServiceClientDelegate *m_delegate = nullptr;
     QString m_username;

@@ -10,6 +10,12 @@ StatusAssembler::StatusAssembler(ServiceRequestType requestType)
 
 void StatusAssembler::startDictionaryWithKey(const QString &)
 {
+    if (!m_open.isEmpty() && m_open.constLast() == Container::RecordArray) {
+        // What the wrapper opened is no record: this element is.
+        m_status.reset();
+        m_inner.reset();
+    }
+    m_open.append(Container::Object);
     ++m_depth;
     if (!m_status) {
         m_status.emplace();
@@ -22,6 +28,8 @@ void StatusAssembler::startDictionaryWithKey(const QString &)
 
 void StatusAssembler::endDictionary()
 {
+    if (!m_open.isEmpty())
+        m_open.removeLast();
     if (m_depth > 0)
         --m_depth;
     if (m_inner) {
@@ -42,9 +50,18 @@ void StatusAssembler::endDictionary()
     deliver(std::move(status));
 }
 
-void StatusAssembler::startArrayWithKey(const QString &) {}
+void StatusAssembler::startArrayWithKey(const QString &key)
+{
+    const bool wrapped = m_open.size() == 1 && m_open.constFirst() == Container::Object
+        && (key == RecordKeys::lists() || key == RecordKeys::statuses());
+    m_open.append(wrapped ? Container::RecordArray : Container::Array);
+}
 
-void StatusAssembler::endArray() {}
+void StatusAssembler::endArray()
+{
+    if (!m_open.isEmpty())
+        m_open.removeLast();
+}
 
 void StatusAssembler::setOnStatus(const QString &key, const QVariant &value)
 {

@@ -12,6 +12,11 @@
 // sends before its "user" object appear in "user" as well, which the list
 // screens read; fields sent at the status's own depth always reach S too, so
 // the status keeps its own "id" whichever order the service sends.
+//
+// A reply may wrap its records in an object ({"lists": [...]},
+// {"statuses": [...]}): each element of such an array is then a record of
+// its own, assembled as if it stood in a plain array, and the wrapper's own
+// fields are no record.
 class StatusAssembler final : public RecordAssembler
 {
 public:
@@ -24,11 +29,14 @@ public:
     void addValue(const QVariant &value, const QString &key) override;
 
 private:
+    enum class Container : char { Object, Array, RecordArray };
+
     std::optional<QVariantMap> m_status;
     std::optional<QVariantMap> m_inner;
     int m_depth = 0; // objects open in the reply
     int m_statusDepth = 0; // depth at which m_status was opened
     bool m_statusHasDate = false;
+    QList<Container> m_open; // the reply's objects and arrays, innermost last
 
     void setOnStatus(const QString &key, const QVariant &value);
 };

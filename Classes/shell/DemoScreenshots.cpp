@@ -170,7 +170,7 @@ void DemoScreenshots::writeAndPost(TwitterController *shell)
     capture(QStringLiteral("33-home-posted"));
 }
 
-void DemoScreenshots::signIn()
+OAuthSignInController *DemoScreenshots::openSignIn()
 {
     RootViewController *root = m_delegate.rootViewController();
     const int row = int(root->accountsList().size()) - 1;
@@ -179,11 +179,32 @@ void DemoScreenshots::signIn()
     if (!signIn) {
         out() << "no sign-in screen appeared" << Qt::endl;
         ++m_failures;
-        return;
+        return nullptr;
     }
-    // The real flow: the service's page, typed into by a script as a person would.
     settle(20000, [signIn] { return signIn->isPageReady(); });
+    return signIn;
+}
+
+void DemoScreenshots::signIn()
+{
+    RootViewController *root = m_delegate.rootViewController();
+    // The real flow: the service's page, pressed and typed into by a script
+    // as a person would. First access is denied: the list stays, nothing kept.
+    OAuthSignInController *signIn = openSignIn();
+    if (!signIn)
+        return;
     capture(QStringLiteral("03-sign-in"));
+    signIn->pressDeny();
+    const bool denied = settle(20000, [root] { return !root->modalViewController(); })
+        && CredentialStore::shared().tokenData(kDemoName).isEmpty();
+    out() << (denied ? "denied access once for " : "Deny FAILED for ") << kDemoName << Qt::endl;
+    if (!denied)
+        ++m_failures;
+
+    // Then allowed.
+    signIn = openSignIn();
+    if (!signIn)
+        return;
     signIn->fillAndAllowWhenReady(kDemoName, kDemoPassword);
     const bool signedIn = settle(30000,
         [root] { return !CredentialStore::shared().tokenData(kDemoName).isEmpty() && !root->modalViewController(); });

@@ -3,13 +3,14 @@
 #include <QObject>
 #include <QString>
 
+class OAuthSignInController;
 class QuillpostAppDelegate;
 class TwitterController;
 
 // Renders the main screens into PNG files, for machines without a display
 // (./run demo prints the folder): adds the demo account, signs it in through
-// the service's page and pictures every tab. Each file name says which
-// screen it shows.
+// the service's page (denying access once, then allowing it) and pictures
+// every tab. Each file name says which screen it shows.
 class DemoScreenshots : public QObject
 {
     Q_OBJECT
@@ -31,6 +32,8 @@ private:
     void pictureMoreTimelines();
     // Posts a tweet with a picture and a map link, a reply and a message.
     void writeAndPost(TwitterController *shell);
+    // Chooses the demo account's row and waits for the sign-in page.
+    OAuthSignInController *openSignIn();
 
     QuillpostAppDelegate &m_delegate;
     QString m_directory;

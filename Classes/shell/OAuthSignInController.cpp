@@ -1,5 +1,6 @@
 #include "OAuthSignInController.h"
 
+#include "AlertView.h"
 #include "AppConfig.h"
 #include "BarButtonItem.h"
 #include "LoggingCategories.h"
@@ -21,9 +22,9 @@
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QResizeEvent>
 #include <QShortcut>
-#include <QSslCertificate>
 #include <QTimer>
 
 #include <unistd.h>
@@ -36,7 +37,6 @@
 
 namespace {
 
-const QString kYes = QStringLiteral("YES");
 constexpr int kOutcomeDelay = 1000;
 constexpr int kPortraitBarHeight = 44;
 constexpr int kLandscapeBarHeight = 32;
@@ -45,6 +45,17 @@ constexpr int kLandscapeBarHeight = 32;
 const QString kPinScript = QStringLiteral("document.getElementById('oauth_pin').innerHTML");
 const QString kPinLinkScript
     = QStringLiteral("document.getElementById('oauth_pin').getElementsByTagName('a')[0].innerHTML");
+
+// How wide the page's content is and how wide the view shows it, both in the
+// page's own units. The body counts too: a page script may clip what
+// overflows it.
+const QString kMeasureScript
+    = QStringLiteral("({content: Math.max(document.documentElement ? document.documentElement.scrollWidth : 0,"
+                     " document.body ? document.body.scrollWidth : 0), view: window.innerWidth})");
+// The engine's smallest zoom.
+constexpr qreal kMinimumZoom = 0.25;
+// After a resize the page is laid out at full size first, then fitted.
+constexpr int kRefitDelay = 150;
 
 #if QUILLPOST_HAS_WEBENGINE
 // The engine's helper died before showing anything: later sign-ins go
@@ -67,12 +78,14 @@ QString scriptArguments(const QStringList &values)
     return QString::fromUtf8(json.mid(1, json.size() - 2));
 }
 
+// Fills the form (name null: leaves it) and presses the first button the
+// selector finds.
 const char kFillScript[] = R"JS(
-(function (name, password, buttonId) {
+(function (name, password, buttonSelector) {
   var form = document.querySelector('form');
   if (!form)
     return false;
-  var button = document.getElementById(buttonId);
+  var button = form.querySelector(buttonSelector);
   if (!button)
     return false;
   if (name !== null) {
@@ -240,9 +253,6 @@ void OAuthSignInController::buildWebView()
     m_profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
     m_profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
     m_page = new SignInWebPage(authorizeURL(), m_profile, m_profile);
-    const QString caFile = AppConfig::current().caFile;
-    if (!caFile.isEmpty())
-        m_page->setTrustedCertificates(QSslCertificate::fromPath(caFile, QSsl::Pem));
     m_webView = new QWebEngineView(this);
     m_webView->setObjectName(QStringLiteral("webView"));
     m_webView->setPage(m_page);
@@ -262,7 +272,7 @@ void OAuthSignInController::buildWebView()
             if (status == QWebEnginePage::NormalTerminationStatus)
                 return;
             qCWarning(lcShell, "Sign-in: the web engine's page process stopped; showing the address instead");
-            s_engineFailed = m_launch.isEmpty();
+            s_engineFailed = !m_firstPageFinished;
             // Leave the engine's own signal before taking the page down.
             QTimer::singleShot(0, this, &OAuthSignInController::switchToFallback);
         });
@@ -277,7 +287,7 @@ void OAuthSignInController::buildFallbackView()
     m_fallbackView = new SignInFallbackView(authorizeURL(), this);
     connect(m_fallbackView, &SignInFallbackView::pinRequested, this, &OAuthSignInController::gogogo);
     // Nothing loads here: the PIN can be typed at once.
-    m_launch = kYes;
+    m_firstPageFinished = true;
     pushNavigationItem(true);
 }
 
@@ -388,6 +398,8 @@ void OAuthSignInController::resizeEvent(QResizeEvent *event)
         didRotateFromInterfaceOrientation(wide ? LandscapeLeft : Portrait);
     else
         layoutViews();
+    if (event->size().width() != event->oldSize().width())
+        refitAfterResize();
 }
 
 void OAuthSignInController::didRotateFromInterfaceOrientation(int newOrientation)
@@ -400,8 +412,24 @@ void OAuthSignInController::didRotateFromInterfaceOrientation(int newOrientation
     performInjection();
 }
 
+void OAuthSignInController::refitAfterResize()
+{
+    if (m_loading || !isPageReady())
+        return;
+    setPageZoom(1.0);
+    if (!m_refitTimer) {
+        m_refitTimer = new QTimer(this);
+        m_refitTimer->setSingleShot(true);
+        m_refitTimer->setInterval(kRefitDelay);
+        connect(m_refitTimer, &QTimer::timeout, this, &OAuthSignInController::fitPageToWidth);
+    }
+    m_refitTimer->start();
+}
+
 void OAuthSignInController::webViewDidStartLoad()
 {
+    // Each page is measured at full size once it has loaded.
+    setPageZoom(1.0);
     ++m_pageNumber;
     if (!m_loading)
         m_alphaBeforeLoad = m_webViewAlpha;
@@ -429,9 +457,10 @@ void OAuthSignInController::webViewDidFinishLoad()
 {
     m_loading = false;
     performInjection();
-    if (m_launch == kYes)
+    fitPageToWidth();
+    if (m_firstPageFinished)
         pushNavigationItem(true);
-    m_launch = kYes;
+    m_firstPageFinished = true;
     readPin(m_pageNumber);
 }
 
@@ -447,9 +476,53 @@ void OAuthSignInController::readPin(int page)
             return;
         }
         self->evaluateScript(kPinLinkScript, [self, page](const QVariant &second) {
-            if (self)
-                self->pinChecked(page, trimmedResult(second));
+            if (!self)
+                return;
+            const QString linkPin = trimmedResult(second);
+            if (linkPin.isEmpty() && self->isFormReply())
+                self->checkForDenial(page);
+            else
+                self->pinChecked(page, linkPin);
         });
+    });
+}
+
+bool OAuthSignInController::isFormReply() const
+{
+#if QUILLPOST_HAS_WEBENGINE
+    return m_page && m_page->isFormReply();
+#else
+    return false;
+#endif
+}
+
+void OAuthSignInController::checkForDenial(int page)
+{
+#if QUILLPOST_HAS_WEBENGINE
+    const QString script = QStringLiteral("({button: %1, form: document.querySelector('form') !== null})")
+                               .arg(SignInWebPage::submittedButtonScript());
+#else
+    const QString script;
+#endif
+    QPointer<OAuthSignInController> self(this);
+    evaluateScript(script, [self, page](const QVariant &value) {
+        if (!self || page != self->m_pageNumber || self->m_finished)
+            return;
+        const QVariantMap state = value.toMap();
+        // The answer to a form sent with any button but Allow, with no PIN
+        // and nothing more to fill in: the service took it as a denial.
+        static const QRegularExpression allow(
+            QStringLiteral("allow|authori[sz]e|accept"), QRegularExpression::CaseInsensitiveOption);
+        const bool allowed = allow.match(state.value(QStringLiteral("button")).toString()).hasMatch();
+        if (!state.isEmpty() && !allowed && !state.value(QStringLiteral("form")).toBool()) {
+            qCInfo(lcShell, "Sign-in: the service's answer carries no PIN and no form; taken as a denial");
+            QPointer<OAuthSignInController> guard(self);
+            self->denied();
+            if (guard)
+                emit guard->pageLoaded();
+            return;
+        }
+        self->pinChecked(page, QString());
     });
 }
 
@@ -467,6 +540,38 @@ void OAuthSignInController::pinChecked(int page, const QString &pin)
         return;
     setWebViewAlpha(m_loading || !pin.isEmpty() ? 0.0 : 1.0);
     emit pageLoaded();
+}
+
+void OAuthSignInController::setPageZoom(qreal zoom)
+{
+#if QUILLPOST_HAS_WEBENGINE
+    if (m_webView && !qFuzzyCompare(m_webView->zoomFactor(), zoom))
+        m_webView->setZoomFactor(zoom);
+#else
+    Q_UNUSED(zoom);
+#endif
+}
+
+void OAuthSignInController::fitPageToWidth()
+{
+#if QUILLPOST_HAS_WEBENGINE
+    if (!m_webView || m_loading)
+        return;
+    QPointer<OAuthSignInController> self(this);
+    evaluateScript(kMeasureScript, [self](const QVariant &value) {
+        if (!self || !self->m_webView || self->m_loading)
+            return;
+        const QVariantMap size = value.toMap();
+        const qreal content = size.value(QStringLiteral("content")).toReal();
+        const qreal view = size.value(QStringLiteral("view")).toReal();
+        // A page wider than its view is shown smaller until it fits, rather
+        // than cut off at the side.
+        if (content > view + 1 && view > 0) {
+            const qreal zoom = self->m_webView->zoomFactor() * view / content;
+            self->setPageZoom(qMax(kMinimumZoom, zoom));
+        }
+    });
+#endif
 }
 
 void OAuthSignInController::performInjection()
@@ -509,8 +614,8 @@ void OAuthSignInController::evaluateScript(const QString &script, std::function<
 void OAuthSignInController::fillAndAllow(
     const QString &screenName, const QString &password, std::function<void(bool)> done)
 {
-    const QString script
-        = QString::fromLatin1(kFillScript).arg(scriptArguments({screenName, password, QStringLiteral("allow")}));
+    const QString script = QString::fromLatin1(kFillScript)
+                               .arg(scriptArguments({screenName, password, QStringLiteral("#allow, [name=allow]")}));
     evaluateScript(script, [done = std::move(done)](const QVariant &found) {
         if (done)
             done(found.toBool());
@@ -519,7 +624,7 @@ void OAuthSignInController::fillAndAllow(
 
 bool OAuthSignInController::isPageReady() const
 {
-    return m_mode == Mode::WebPage && webView() && m_launch == kYes && !m_loading;
+    return m_mode == Mode::WebPage && webView() && m_firstPageFinished && !m_loading;
 }
 
 void OAuthSignInController::fillAndAllowWhenReady(
@@ -539,7 +644,8 @@ void OAuthSignInController::fillAndAllowWhenReady(
 
 void OAuthSignInController::pressDeny(std::function<void(bool)> done)
 {
-    const QString script = QString::fromLatin1(kFillScript).arg(QStringLiteral("null, null, \"deny\""));
+    const QString script
+        = QString::fromLatin1(kFillScript).arg(QStringLiteral("null, null, \"#deny, [name=cancel], [name=deny]\""));
     evaluateScript(script, [done = std::move(done)](const QVariant &found) {
         if (done)
             done(found.toBool());
@@ -553,15 +659,32 @@ void OAuthSignInController::gotPin(const QString &pin)
     m_finished = true;
     QPointer<OAuthSignInController> self(this);
     QPointer<OAuthServiceClient> engine = m_engine;
+    auto result = OAuthServiceClient::AccessTokenResult::NoToken;
     if (engine) {
         engine->setPin(pin);
         // Waits for the service in a local event loop.
-        engine->requestAccessToken();
+        result = engine->requestAccessToken();
     }
     if (!self)
         return;
-    if (m_delegate)
-        m_delegate->OAuthTwitterControllerAuthenticatedWithUsername(this, engine ? engine->username() : QString());
+    if (result == OAuthServiceClient::AccessTokenResult::Stored) {
+        if (m_delegate)
+            m_delegate->OAuthTwitterControllerAuthenticatedWithUsername(this, engine->username());
+    } else {
+        // Without a stored token the account cannot be used: say so, never
+        // report a success.
+        const bool notStored = result == OAuthServiceClient::AccessTokenResult::NotStored;
+        qCWarning(lcShell, "Sign-in: %s",
+            notStored ? "the access token could not be stored" : "the service gave no access token");
+        if (m_delegate)
+            m_delegate->OAuthTwitterControllerFailed(this);
+        if (!self)
+            return;
+        AlertView::showMessage(tr("Sign-in Failed"),
+            notStored ? tr("The service let you in, but the access could not be saved on this computer, so the "
+                           "account cannot be used. Please sign in again.")
+                      : tr("The service did not give access to the account. Please sign in again."));
+    }
     dismissAfter(kOutcomeDelay);
 }
 

@@ -17,6 +17,7 @@ class OAuthSignInDelegate;
 class PinInputController;
 class QGraphicsOpacityEffect;
 class QLabel;
+class QTimer;
 class QWebEngineProfile;
 class QWebEngineView;
 class SignInBlockerView;
@@ -63,8 +64,8 @@ public:
     int orientation() const { return m_orientation; }
     bool isLandscape() const { return m_orientation == LandscapeLeft || m_orientation == LandscapeRight; }
     bool isLoading() const { return m_loading; }
-    // "YES" once the first page has finished loading.
-    QString launch() const { return m_launch; }
+    // True once the first page has finished loading.
+    bool firstPageFinished() const { return m_firstPageFinished; }
     // The address of the authorisation page.
     QUrl authorizeURL() const;
 
@@ -128,6 +129,14 @@ private:
     void webViewDidFinishLoad();
     void readPin(int page);
     void pinChecked(int page, const QString &pin);
+    bool isFormReply() const;
+    // Scales the page down until it fits the view's width.
+    void fitPageToWidth();
+    void setPageZoom(qreal zoom);
+    void refitAfterResize();
+    // A page without a PIN that answers a submitted form may be the
+    // service's answer to a denial.
+    void checkForDenial(int page);
     void pushNavigationItem(bool withDone);
     void setWebViewAlpha(qreal alpha);
     void dismissAfter(int milliseconds);
@@ -139,7 +148,7 @@ private:
     Mode m_mode = Mode::WebPage;
     int m_orientation = Portrait;
     bool m_loading = false;
-    QString m_launch;
+    bool m_firstPageFinished = false;
     bool m_finished = false;
     int m_pageNumber = 0;
     qreal m_webViewAlpha = 0.0;
@@ -152,6 +161,7 @@ private:
     SignInBlockerView *m_blockerView = nullptr;
     SignInFallbackView *m_fallbackView = nullptr;
     QPointer<PinInputController> m_pinInputController;
+    QTimer *m_refitTimer = nullptr;
 
     // Web engine parts, torn down view first, then page, then profile.
     QPointer<QWebEngineProfile> m_profile;

@@ -250,6 +250,9 @@ void RootViewController::doOAuth()
     const AppConfig &config = AppConfig::current();
     m_signInClient->setConsumerKey(config.consumerKey);
     m_signInClient->setConsumerSecret(config.consumerSecret);
+    // The token is this entry's, whether or not the service names the account.
+    m_signingIn = m_tempDic.value(kId).toString();
+    m_signInClient->setUsername(m_signingIn, QString());
     // Waits for the service's answer.
     m_signInClient->requestRequestToken();
 
@@ -285,9 +288,12 @@ void RootViewController::signInAgain(const QString &screenName)
 
 void RootViewController::OAuthTwitterControllerAuthenticatedWithUsername(QObject *, const QString &)
 {
+    // The service says whom the token signs in. Signed in again from the
+    // open account's shell, its timelines go on; otherwise the list stays
+    // and choosing the row again opens the account.
     qCInfo(lcShell, "Sign-in finished for the chosen account");
-    // Signed in again from the open account's shell: its timelines go on.
-    // Otherwise the list stays; choosing the row again opens the account.
+    if (m_signInClient)
+        m_signInClient->verifyCredentials();
     const QString again = std::exchange(m_signingInAgain, QString());
     if (!again.isEmpty() && m_twitterController && m_twitterController->username() == again
         && !CredentialStore::shared().tokenData(again).isEmpty())
@@ -314,4 +320,18 @@ void RootViewController::requestFailed(const QString &, const ServiceError &erro
 void RootViewController::requestSucceeded(const QString &)
 {
     qCInfo(lcShell, "Sign-in request succeeded");
+}
+
+void RootViewController::userInfoReceived(const QVariantList &records, const QString &)
+{
+    if (records.isEmpty())
+        return;
+    const QString signedIn = records.constFirst().toMap().value(QStringLiteral("screen_name")).toString();
+    if (signedIn.isEmpty() || signedIn.compare(m_signingIn, Qt::CaseInsensitive) == 0)
+        return;
+    qCWarning(lcShell, "Sign-in: the service signed in another account than the entry's");
+    AlertView::showMessage(tr("Another Account"),
+        tr("The service signed you in as \"%1\", not as \"%2\". The account \"%2\" will show what \"%1\" "
+           "sees.")
+            .arg(signedIn, m_signingIn));
 }

@@ -70,9 +70,11 @@ public:
     void OAuthTwitterControllerFailed(QObject *controller) override;
     void OAuthTwitterControllerCanceled(QObject *controller) override;
 
-    // ServiceClientDelegate (the sign-in client sends nothing else).
+    // ServiceClientDelegate: the sign-in client's one request, the check of
+    // whom the new token signs in.
     void requestFailed(const QString &identifier, const ServiceError &error) override;
     void requestSucceeded(const QString &identifier) override;
+    void userInfoReceived(const QVariantList &records, const QString &identifier) override;
 
 public slots:
     void addAccount();
@@ -104,6 +106,7 @@ private:
     std::unique_ptr<OAuthServiceClient> m_signInClient;
     QPointer<OAuthSignInController> m_OAuthController;
     QVariantMap m_tempDic;
+    QString m_signingIn; // the screen name of the entry being signed in
     bool m_listUnreadableNoticeShown = false;
     // The account being signed in again from the shell, until that ends.
     QString m_signingInAgain;

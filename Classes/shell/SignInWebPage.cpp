@@ -1,6 +1,7 @@
 #include "SignInWebPage.h"
 
 #include "LoggingCategories.h"
+#include "ServiceTrust.h"
 #if QUILLPOST_HAS_WEBENGINE
 
 #include <QDebug>
@@ -15,35 +16,31 @@
 namespace {
 
 // Runs before the page's own scripts and listens in the capture phase, so a
-// submission is seen before anything on the page can act on it. The body
-// is rebuilt the way the browser encodes a form: the fields, then the
-// button that sent it.
+// submission is seen before anything on the page can act on it. The form's
+// cancel button is known by its name, whatever its text ("Deny", "Cancel").
 const char kDenyWatch[] = R"JS(
 (function () {
   var marker = '@MARKER@';
-  function encode(text) {
-    return encodeURIComponent(text).replace(/%20/g, '+');
-  }
   document.addEventListener('submit', function (event) {
     var form = event.target;
     if (!form || (form.method || '').toLowerCase() !== 'post')
       return;
-    var pairs = [];
-    new FormData(form).forEach(function (value, name) {
-      if (typeof value === 'string')
-        pairs.push(encode(name) + '=' + encode(value));
-    });
     var button = event.submitter;
-    if (button && button.name)
-      pairs.push(encode(button.name) + '=' + encode(button.value || ''));
-    if (pairs.join('&').indexOf('cancel=Deny') === -1)
+    var name = button && button.name ? button.name.toLowerCase() : '';
+    if (name !== 'cancel' && name !== 'deny') {
+      window.name = '@KEY@' + (button ? (button.name || button.id || button.value || '') : '');
       return;
+    }
     event.preventDefault();
     event.stopImmediatePropagation();
     window.location.href = marker;
   }, true);
 })();
 )JS";
+
+// Where the watch notes the button of a submission: the window's name lasts
+// from the form's page to the service's answer.
+const char kSubmittedKey[] = "quillpost-submitted:";
 
 int effectivePort(const QUrl &url)
 {
@@ -80,9 +77,23 @@ void SignInWebPage::installDenyWatch()
     script.setWorldId(scriptWorld());
     script.setRunsOnSubFrames(false);
     // The marker is a UUID address: nothing in it needs quoting.
-    script.setSourceCode(
-        QString::fromLatin1(kDenyWatch).replace(QLatin1String("@MARKER@"), m_denyMarker.toString(QUrl::FullyEncoded)));
+    script.setSourceCode(QString::fromLatin1(kDenyWatch)
+                             .replace(QLatin1String("@MARKER@"), m_denyMarker.toString(QUrl::FullyEncoded))
+                             .replace(QLatin1String("@KEY@"), QLatin1String(kSubmittedKey)));
     scripts().insert(script);
+}
+
+QString SignInWebPage::submittedButtonScript()
+{
+    return QStringLiteral("(function () {"
+                          "  var key = '%1';"
+                          "  if (window.name.indexOf(key) !== 0)"
+                          "    return '';"
+                          "  var button = window.name.substring(key.length);"
+                          "  window.name = '';"
+                          "  return button;"
+                          "})()")
+        .arg(QLatin1String(kSubmittedKey));
 }
 
 bool SignInWebPage::isServiceUrl(const QUrl &url) const
@@ -90,11 +101,6 @@ bool SignInWebPage::isServiceUrl(const QUrl &url) const
     return url.isValid() && url.scheme() == m_service.scheme()
         && url.host().compare(m_service.host(), Qt::CaseInsensitive) == 0
         && effectivePort(url) == effectivePort(m_service);
-}
-
-void SignInWebPage::setTrustedCertificates(const QList<QSslCertificate> &certificates)
-{
-    m_trusted = certificates;
 }
 
 bool SignInWebPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)
@@ -118,6 +124,8 @@ bool SignInWebPage::acceptNavigationRequest(const QUrl &url, NavigationType type
             qCInfo(lcShell, "Sign-in page: a load outside the service was refused");
         return false;
     }
+    if (isMainFrame && type != NavigationTypeRedirect)
+        m_formReply = type == NavigationTypeFormSubmitted;
     if (isMainFrame && type != NavigationTypeOther && type != NavigationTypeTyped && type != NavigationTypeRedirect)
         emit userNavigationStarted();
     return true;
@@ -148,17 +156,27 @@ void SignInWebPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, cons
 
 void SignInWebPage::handleCertificateError(const QWebEngineCertificateError &error)
 {
-    // Only the service itself, and only with a certificate the configuration
-    // names as trusted.
+    // The engine knows only the system's certificates. The service's page is
+    // shown when the service's clients would accept its certificate: a chain
+    // up to one the system or the configured CA file trusts, made for the
+    // service's host name.
     QWebEngineCertificateError pending = error;
-    const QList<QSslCertificate> chain = pending.certificateChain();
-    if (pending.isOverridable() && isServiceUrl(pending.url()) && !chain.isEmpty()
-        && m_trusted.contains(chain.constFirst())) {
-        pending.acceptCertificate();
-        return;
+    if (pending.isOverridable() && isServiceUrl(pending.url())) {
+        QList<QSslCertificate> chain = pending.certificateChain();
+        // A root the server sends along proves nothing: it must be trusted here.
+        if (chain.size() > 1 && chain.constLast().isSelfSigned())
+            chain.removeLast();
+        const QList<QSslError> errors = ServiceTrust::verify(chain, pending.url().host());
+        if (errors.isEmpty()) {
+            pending.acceptCertificate();
+            return;
+        }
+        qCWarning(lcShell, "Sign-in page: the service's certificate is not trusted (%s)",
+            qPrintable(errors.constFirst().errorString()));
+    } else {
+        qCWarning(
+            lcShell, "Sign-in page: the service's certificate is not trusted (%s)", qPrintable(pending.description()));
     }
-    qCWarning(
-        lcShell, "Sign-in page: the service's certificate is not trusted (%s)", qPrintable(pending.description()));
     pending.rejectCertificate();
 }
 

@@ -2,9 +2,7 @@
 
 #if QUILLPOST_HAS_WEBENGINE
 
-#include <QList>
 #include <QSet>
-#include <QSslCertificate>
 #include <QUrl>
 #include <QWebEnginePage>
 
@@ -14,11 +12,14 @@ class QWebEngineProfile;
 
 // The page of the sign-in screen. It keeps to the service's own pages: a
 // link elsewhere opens in the system browser, any other load elsewhere is
-// refused. It also notices the form being sent with the Deny button, which a
-// navigation request does not show (its POST body is not passed on): a
-// script of its own, in a world the page's scripts cannot reach, reads the
-// submitted form and, for a deny, stops it and reports through a navigation
-// to a one-off marker address on the service, refused here.
+// refused. It also notices the form being sent with its cancel button
+// (named "cancel" or "deny", whatever it says), which a navigation request
+// does not show (its POST body is not passed on): a script of its own, in a
+// world the page's scripts cannot reach, watches the form being submitted
+// and, for a cancel, stops it and reports through a navigation to a one-off
+// marker address on the service, refused here. For any other submission it
+// notes the button in the window's name, where the next page's check reads
+// it (submittedButtonScript()).
 //
 // The engine reports the start and the end of a load it then refuses; those
 // never showed anything and are not passed on as pages.
@@ -34,9 +35,12 @@ public:
     static quint32 scriptWorld();
 
     bool isServiceUrl(const QUrl &url) const;
-    // Certificates that the service may present besides those the system
-    // trusts (a self-signed test service, say).
-    void setTrustedCertificates(const QList<QSslCertificate> &certificates);
+    // Whether the page shown (or loading) is the service's answer to a
+    // submitted form.
+    bool isFormReply() const { return m_formReply; }
+    // A script that returns the name (or id, or text) of the button the
+    // form was last submitted with, "" when none was seen, and forgets it.
+    static QString submittedButtonScript();
 
 signals:
     // A page the engine goes on to show starts, or has finished (ok false
@@ -45,7 +49,7 @@ signals:
     void pageLoadFinished(bool ok);
     // A load that had started was refused; the page shown stays.
     void pageLoadRefused();
-    // The form was being sent with "cancel=Deny" in its body; it was stopped.
+    // The form was being sent with its cancel button; it was stopped.
     void denySubmitted();
     // The user started a load (link, form, reload, back).
     void userNavigationStarted();
@@ -63,8 +67,8 @@ private:
 
     QUrl m_service;
     QUrl m_denyMarker;
-    QList<QSslCertificate> m_trusted;
     QSet<QUrl> m_refused;
+    bool m_formReply = false;
 };
 
 #endif

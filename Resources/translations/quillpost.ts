@@ -483,6 +483,18 @@
         <source>Twitter Authentication</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Sign-in Failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The service let you in, but the access could not be saved on this computer, so the account cannot be used. Please sign in again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The service did not give access to the account. Please sign in again.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>PinInputController</name>
@@ -570,6 +582,14 @@
     <message>
         <location line="+1"/>
         <source>Favorites</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Another Account</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The service signed you in as &quot;%1&quot;, not as &quot;%2&quot;. The account &quot;%2&quot; will show what &quot;%1&quot; sees.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

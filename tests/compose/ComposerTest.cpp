@@ -90,8 +90,9 @@ TEST_F(ComposerTest, TooLongTextIsNotSent)
     EXPECT_FALSE(composer->isBusy());
     TestEnvironment::processEventsFor(200);
     EXPECT_EQ(latestOf("alice").has_value(), before.has_value());
-    if (before)
+    if (before) {
         EXPECT_EQ(latestOf("alice")->id, before->id);
+    }
     // The draft holds what could not be sent.
     EXPECT_EQ(draft(), QString(141, QLatin1Char('b')));
 }

@@ -34,7 +34,7 @@ protected:
 
     static void SetUpTestSuite()
     {
-        shared = std::make_unique<SandboxFixture>(SandboxFixture::Options{SandboxFixture::Seed::Empty, true});
+        shared = std::make_unique<SandboxFixture>(SandboxFixture::Seed::Empty, true);
         if (!shared->isRunning())
             return;
         shared->createUser("alice", "wonderland");

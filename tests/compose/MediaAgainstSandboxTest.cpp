@@ -74,7 +74,7 @@ protected:
     static inline std::unique_ptr<SandboxFixture> shared;
     static void SetUpTestSuite()
     {
-        shared = std::make_unique<SandboxFixture>(SandboxFixture::Options{SandboxFixture::Seed::Empty, true});
+        shared = std::make_unique<SandboxFixture>(SandboxFixture::Seed::Empty, true);
         if (shared->isRunning())
             shared->createUser("alice", "wonderland");
     }
@@ -285,8 +285,10 @@ protected:
 TEST_F(VideoAgainstSandbox, UploadReportsGrowingProgressAndTheVideosAddress)
 {
     // Slow enough to be seen in steps, quick enough for a test.
-    SandboxFixture slow(SandboxFixture::Options{
-        SandboxFixture::Seed::Empty, false, true, 0, /*slowVideoBytesPerSecond*/ 4 * 1024 * 1024});
+    SandboxFixture::Options options;
+    options.seed = SandboxFixture::Seed::Empty;
+    options.slowVideoBytesPerSecond = 4 * 1024 * 1024;
+    SandboxFixture slow(options);
     ASSERT_TRUE(slow.isRunning()) << slow.error();
     AppConfig::setCurrent(slow.appConfig());
     slow.createUser("alice", "wonderland");

@@ -47,6 +47,10 @@ TEST(AppConfig, SaveThenLoadKeepsEveryValue)
     config.consumerSecret = QStringLiteral("s");
     config.shortenerHost = QStringLiteral("short:3");
     config.positionSource = QStringLiteral("37.566535,126.977969");
+    config.apiRoot = QStringLiteral("api");
+    config.oauthRoot = QStringLiteral("api/oauth");
+    config.searchRoot = QString();
+    config.signedPostParameters = AppConfig::SignedPostParameters::BodyOnly;
     const QString path = dir.filePath(QStringLiteral("c.conf"));
     ASSERT_TRUE(config.save(path));
     const AppConfig back = AppConfig::load(path);
@@ -57,6 +61,11 @@ TEST(AppConfig, SaveThenLoadKeepsEveryValue)
     EXPECT_EQ(back.consumerSecret, config.consumerSecret);
     EXPECT_EQ(back.shortenerHost, config.shortenerHost);
     EXPECT_EQ(back.positionSource, config.positionSource);
+    EXPECT_EQ(back.apiRoot, config.apiRoot);
+    EXPECT_EQ(back.oauthRoot, config.oauthRoot);
+    // Written out, an empty search root stays empty instead of following the API root.
+    EXPECT_EQ(back.searchRoot, QString());
+    EXPECT_EQ(back.signedPostParameters, AppConfig::SignedPostParameters::BodyOnly);
 }
 
 TEST(AppConfig, HelperHostValuesWithAndWithoutScheme)

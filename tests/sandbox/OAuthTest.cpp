@@ -18,19 +18,7 @@ using Credentials = SandboxTestClient::Credentials;
 
 std::map<std::string, std::string> formPairs(const std::string &body)
 {
-    std::map<std::string, std::string> out;
-    std::size_t start = 0;
-    while (start < body.size()) {
-        auto end = body.find('&', start);
-        if (end == std::string::npos)
-            end = body.size();
-        const std::string piece = body.substr(start, end - start);
-        const auto eq = piece.find('=');
-        if (eq != std::string::npos)
-            out[piece.substr(0, eq)] = piece.substr(eq + 1);
-        start = end + 1;
-    }
-    return out;
+    return SandboxTestClient::formPairs(body);
 }
 
 std::string pinOf(const std::string &page)

@@ -69,6 +69,23 @@ SandboxTestClient::SandboxTestClient(SandboxFixture &sandbox)
 {
 }
 
+std::map<std::string, std::string> SandboxTestClient::formPairs(const std::string &body)
+{
+    std::map<std::string, std::string> out;
+    std::size_t start = 0;
+    while (start < body.size()) {
+        auto end = body.find('&', start);
+        if (end == std::string::npos)
+            end = body.size();
+        const std::string piece = body.substr(start, end - start);
+        const auto eq = piece.find('=');
+        if (eq != std::string::npos)
+            out[piece.substr(0, eq)] = piece.substr(eq + 1);
+        start = end + 1;
+    }
+    return out;
+}
+
 std::string SandboxTestClient::baseUrl(bool searchPort) const
 {
     if (searchPort)

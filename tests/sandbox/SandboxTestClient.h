@@ -57,6 +57,8 @@ public:
     std::string oauthHeader(const std::string &method, const std::string &url, const std::string &body,
         const Credentials &credentials) const;
     std::string baseUrl(bool searchPort = false) const;
+    // The pairs of a form body or token reply ("a=1&b=2"), as they stand.
+    static std::map<std::string, std::string> formPairs(const std::string &body);
 
     // alice's access token for the fixture's consumer.
     static Credentials aliceOAuth(SandboxFixture &sandbox);

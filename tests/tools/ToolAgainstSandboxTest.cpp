@@ -21,6 +21,34 @@ struct ToolRun
     QString errors;
 };
 
+// Runs the tool and splits what it prints into callbacks and records.
+ToolRun runTool(const QStringList &arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral(QUILLPOST_TOOL_PATH), arguments);
+    ToolRun run;
+    if (!process.waitForFinished(60000))
+        return run;
+    run.exitCode = process.exitCode();
+    run.errors = QString::fromUtf8(process.readAllStandardError());
+    for (const QString &line :
+        QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        if (line.startsWith(QLatin1Char('{')))
+            run.records.append(QJsonDocument::fromJson(line.toUtf8()).object());
+        else
+            run.callbacks.append(line);
+    }
+    return run;
+}
+
+std::string callbackNames(const ToolRun &run)
+{
+    QStringList names;
+    for (const QString &c : run.callbacks)
+        names.append(c.trimmed().section(QLatin1Char(' '), 0, 0));
+    return names.join(QLatin1Char(' ')).toStdString();
+}
+
 class ToolAgainstSandbox : public ::testing::Test
 {
 protected:
@@ -44,29 +72,7 @@ protected:
         all << arguments << QStringLiteral("--config") << dir.filePath(QStringLiteral("client.conf"))
             << QStringLiteral("--client") << client << QStringLiteral("--token-data")
             << QString::fromStdString(sandbox->accessTokenData("alice"));
-        QProcess process;
-        process.start(QStringLiteral(QUILLPOST_TOOL_PATH), all);
-        ToolRun run;
-        if (!process.waitForFinished(60000))
-            return run;
-        run.exitCode = process.exitCode();
-        run.errors = QString::fromUtf8(process.readAllStandardError());
-        for (const QString &line :
-            QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-            if (line.startsWith(QLatin1Char('{')))
-                run.records.append(QJsonDocument::fromJson(line.toUtf8()).object());
-            else
-                run.callbacks.append(line);
-        }
-        return run;
-    }
-
-    static std::string callbackNames(const ToolRun &run)
-    {
-        QStringList names;
-        for (const QString &c : run.callbacks)
-            names.append(c.trimmed().section(QLatin1Char(' '), 0, 0));
-        return names.join(QLatin1Char(' ')).toStdString();
+        return runTool(all);
     }
 
     static SandboxFixture *sandbox;
@@ -156,6 +162,93 @@ TEST_F(ToolAgainstSandbox, WrongTokenIsRefusedWithHttp401)
     EXPECT_FALSE(out.contains(QStringLiteral("requestSucceeded")));
 }
 
+// Against the sandbox acting as a GNU social server, with nothing but the
+// configuration it writes for clients.
+class ToolAgainstGnuSocial : public ::testing::Test
+{
+protected:
+    static SandboxFixture::Options options()
+    {
+        SandboxFixture::Options o;
+        o.seed = SandboxFixture::Seed::Default;
+        o.tls = true;
+        o.flavour = ServiceFlavour::GnuSocial;
+        return o;
+    }
+
+    void SetUp() override { ASSERT_TRUE(sandbox.isRunning()) << sandbox.error(); }
+
+    ToolRun call(const QString &operation, const QStringList &arguments, const QString &client)
+    {
+        QStringList all{QStringLiteral("call"), operation};
+        all << arguments << QStringLiteral("--config") << sandbox.dataPath() + QStringLiteral("/client.conf")
+            << QStringLiteral("--client") << client;
+        if (client != QLatin1String("plain")) {
+            // The token data as a GNU social server hands it over: no screen name.
+            all << QStringLiteral("--token-data")
+                << QStringLiteral("oauth_token=%1&oauth_token_secret=%2")
+                       .arg(QString::fromStdString(sandbox.accessToken("alice")),
+                           QString::fromStdString(sandbox.accessTokenSecret("alice")));
+        }
+        return runTool(all);
+    }
+
+    SandboxFixture sandbox{options()};
+};
+
+TEST_F(ToolAgainstGnuSocial, OperationsReachTheServiceWithItsClientConfigurationAlone)
+{
+    const struct
+    {
+        const char *name;
+        QString operation;
+        QStringList arguments;
+        QString client;
+        QString callback;
+        int minimumRecords;
+    } cases[] = {
+        {"home", QStringLiteral("getFollowedTimelineSinceID"), {QStringLiteral("count=5")}, QStringLiteral("oauth"),
+            QStringLiteral("statusesReceived"), 5},
+        {"mentions", QStringLiteral("getRepliesSinceID"), {QStringLiteral("count=5")}, QStringLiteral("oauth"),
+            QStringLiteral("statusesReceived"), 1},
+        {"messages", QStringLiteral("getDirectMessagesSinceID"), {QStringLiteral("count=5")}, QStringLiteral("oauth"),
+            QStringLiteral("directMessagesReceived"), 1},
+        // A signed POST with parameters: sent once, in the body.
+        {"update", QStringLiteral("sendUpdate"), {QStringLiteral("text=Tea & cake at five")}, QStringLiteral("oauth"),
+            QStringLiteral("statusesReceived"), 1},
+        {"message", QStringLiteral("sendDirectMessage"), {QStringLiteral("text=Tea?"), QStringLiteral("recipient=bob")},
+            QStringLiteral("composer"), QStringLiteral("directMessagesReceived"), 1},
+        {"search", QStringLiteral("getSearchResultsForQuery"),
+            {QStringLiteral("query=from:alice"), QStringLiteral("count=5")}, QStringLiteral("plain"),
+            QStringLiteral("searchResultsReceived"), 2},
+    };
+    for (const auto &c : cases) {
+        const ToolRun run = call(c.operation, c.arguments, c.client);
+        EXPECT_EQ(run.exitCode, 0) << c.name << ": " << run.errors.toStdString()
+                                   << run.callbacks.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(callbackNames(run), "sent requestSucceeded " + c.callback.toStdString() + " connectionFinished")
+            << c.name;
+        EXPECT_GE(run.records.size(), c.minimumRecords) << c.name;
+    }
+
+    // The search results name their authors; the last record is the outer one.
+    const ToolRun search = call(QStringLiteral("getSearchResultsForQuery"),
+        {QStringLiteral("query=from:alice"), QStringLiteral("count=3")}, QStringLiteral("plain"));
+    ASSERT_EQ(search.records.size(), 4);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(search.records.at(i).value(QStringLiteral("from_user")).toString(), QStringLiteral("alice"));
+    EXPECT_FALSE(search.records.at(3).contains(QStringLiteral("text")));
+}
+
+TEST_F(ToolAgainstGnuSocial, TrendsFailWithHttp501)
+{
+    const ToolRun run = call(QStringLiteral("getCurrentTrends"), {}, QStringLiteral("plain"));
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_EQ(callbackNames(run), "sent requestFailed connectionFinished");
+    EXPECT_TRUE(run.callbacks.join(QLatin1Char(' ')).contains(QStringLiteral("HTTP 501")))
+        << run.callbacks.join(QLatin1Char('\n')).toStdString();
+}
+
 namespace {
 
 struct PlainRun
@@ -165,7 +258,7 @@ struct PlainRun
     QString err;
 };
 
-PlainRun runTool(const QStringList &arguments, const QString &password = QString())
+PlainRun runPlain(const QStringList &arguments, const QString &password = QString())
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -196,7 +289,7 @@ TEST_F(ToolAgainstSandbox, UploadPicturePrintsTheAnswerAndItsAddress)
         QStringLiteral("--message"), QStringLiteral("Lunch"), QStringLiteral("--config"),
         dir.filePath(QStringLiteral("client.conf"))};
 
-    const PlainRun good = runTool(arguments, QStringLiteral("wonderland"));
+    const PlainRun good = runPlain(arguments, QStringLiteral("wonderland"));
     EXPECT_EQ(good.exitCode, 0) << good.err.toStdString();
     EXPECT_TRUE(good.out.contains(QLatin1String("<rsp stat=\"ok\">"))) << good.out.toStdString();
     const QString line = good.out.split(QLatin1Char('\n')).filter(QStringLiteral("mediaurl: ")).value(0);
@@ -206,13 +299,13 @@ TEST_F(ToolAgainstSandbox, UploadPicturePrintsTheAnswerAndItsAddress)
     EXPECT_EQ(stored->contentType, "image/png");
     EXPECT_FALSE(good.out.contains(QLatin1String("wonderland"))) << "the password is never printed";
 
-    const PlainRun refused = runTool(arguments, QStringLiteral("not-it"));
+    const PlainRun refused = runPlain(arguments, QStringLiteral("not-it"));
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_TRUE(refused.out.contains(QLatin1String("mediaurl: (none)"))) << refused.out.toStdString();
 
     QStringList insecure = arguments;
     insecure[2] = QStringLiteral("http://192.0.2.9/api/upload");
-    const PlainRun notSent = runTool(insecure, QStringLiteral("wonderland"));
+    const PlainRun notSent = runPlain(insecure, QStringLiteral("wonderland"));
     EXPECT_EQ(notSent.exitCode, 1);
     EXPECT_TRUE(notSent.err.contains(QLatin1String("refused"))) << notSent.err.toStdString();
 }
@@ -220,7 +313,7 @@ TEST_F(ToolAgainstSandbox, UploadPicturePrintsTheAnswerAndItsAddress)
 TEST_F(ToolAgainstSandbox, ShortenPrintsTheShortAddress)
 {
     const QString config = dir.filePath(QStringLiteral("client.conf"));
-    const PlainRun run = runTool({QStringLiteral("shorten"), QStringLiteral("http://example.org/a?b=c&d=e#f"),
+    const PlainRun run = runPlain({QStringLiteral("shorten"), QStringLiteral("http://example.org/a?b=c&d=e#f"),
         QStringLiteral("--config"), config});
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     const QString shortURL = run.out.trimmed();
@@ -230,7 +323,7 @@ TEST_F(ToolAgainstSandbox, ShortenPrintsTheShortAddress)
         *sandbox->store().shortLinkTarget(shortURL.mid(base.size()).toStdString()), "http://example.org/a?b=c&d=e#f");
 
     const PlainRun refused
-        = runTool({QStringLiteral("shorten"), QStringLiteral("no address"), QStringLiteral("--config"), config});
+        = runPlain({QStringLiteral("shorten"), QStringLiteral("no address"), QStringLiteral("--config"), config});
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_TRUE(refused.out.isEmpty());
 }

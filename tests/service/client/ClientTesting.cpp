@@ -2,6 +2,9 @@
 
 #include "AppConfig.h"
 #include "QueryString.h"
+#include "TestEnvironment.h"
+
+#include <gtest/gtest.h>
 
 #include <QTcpServer>
 
@@ -69,11 +72,24 @@ QString CallbackRecorder::cachedTwitterOAuthDataForUsername(const QString &usern
 void CallbackRecorder::storeCachedTwitterOAuthData(const QString &data, const QString &username)
 {
     stored.append({data, username});
+    if (!storeFails)
+        cachedData = data;
 }
 
 void CallbackRecorder::twitterOAuthConnectionFailedWithData(const ServiceError &error)
 {
     tokenFailures.append(error);
+}
+
+RecordingServer::Request sendAndWait(
+    CallbackRecorder &recorder, const std::function<QString()> &call, RecordingServer &server)
+{
+    recorder.events.clear();
+    const int before = server.requestCount();
+    EXPECT_FALSE(call().isEmpty());
+    EXPECT_TRUE(TestEnvironment::waitUntil([&] { return recorder.finished(); }));
+    EXPECT_EQ(server.requestCount(), before + 1);
+    return server.lastRequest();
 }
 
 void configureHosts(const QString &apiHost, const QString &searchHost, bool secure, const QString &caFile)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "OAuthSignInDelegate.h"
+#include "RecordingServer.h"
 #include "ServiceClientDelegate.h"
 
 #include <QList>
@@ -37,7 +38,8 @@ public:
     QVariantList records; // of the last records callback
     QList<ServiceError> errors;
 
-    QString cachedData; // answer to the cache lookup
+    QString cachedData; // answer to the cache lookup; a store replaces it
+    bool storeFails = false; // a store that keeps nothing (a locked keyring, say)
     QStringList lookups; // user names asked for
     QList<QPair<QString, QString>> stored; // (data, user name)
     QList<ServiceError> tokenFailures;
@@ -48,6 +50,11 @@ public:
 private:
     void note(const QString &event, const QString &identifier);
 };
+
+// Makes one request through call(), waits for its end and returns what the
+// server received (the recorder's events are cleared first).
+RecordingServer::Request sendAndWait(
+    CallbackRecorder &recorder, const std::function<QString()> &call, RecordingServer &server);
 
 // Points the process configuration at the test servers.
 void configureHosts(const QString &apiHost, const QString &searchHost, bool secure, const QString &caFile = QString());

@@ -139,7 +139,7 @@ TEST_F(OAuthClient, SignInStepsFromRequestTokenToCachedAccessToken)
 
     client.setPin("1234");
     EXPECT_EQ(client.requestToken().pin(), "1234");
-    client.requestAccessToken();
+    EXPECT_EQ(client.requestAccessToken(), OAuthServiceClient::AccessTokenResult::Stored);
     request = server.lastRequest();
     EXPECT_EQ(request.path, "/oauth/access_token");
     header = oauthHeaderParameters(request.headers.value("authorization"));
@@ -156,7 +156,8 @@ TEST_F(OAuthClient, SignInStepsFromRequestTokenToCachedAccessToken)
     EXPECT_EQ(client.accessToken().key(), "at");
     EXPECT_EQ(client.accessToken().secret(), "ats");
     EXPECT_TRUE(client.isAuthorized());
-    EXPECT_TRUE(recorder.lookups.isEmpty());
+    // Only the check that the owner kept it.
+    EXPECT_EQ(recorder.lookups, QStringList{"jo"});
 
     client.getPublicTimeline();
     ASSERT_TRUE(TestEnvironment::waitUntil([&] { return recorder.finished(); }));
@@ -179,15 +180,63 @@ TEST_F(OAuthClient, AccessReplyWithVerifierIsCachedAsReceived)
     EXPECT_EQ(recorder.stored.first(), qMakePair(QString::fromLatin1(body), QStringLiteral("jo")));
 }
 
-TEST_F(OAuthClient, AccessReplyWithoutScreenNameIsNotCached)
+// Whatever the reply names, a token with its secret is cached: under the
+// screen name it names, else under the account being signed in.
+struct AccessReplyCase
 {
-    server.setReply({200, "oauth_token=at&oauth_token_secret=ats", "text/plain"});
+    const char *name;
+    const char *body; // "@name": the canned reply replies/name
+    bool storeFails;
+    OAuthServiceClient::AccessTokenResult result;
+    const char *storedUnder; // null: nothing stored
+    const char *username; // the client's afterwards
+};
+
+void PrintTo(const AccessReplyCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class AccessReply : public OAuthClient, public testing::WithParamInterface<AccessReplyCase>
+{
+};
+
+TEST_P(AccessReply, IsCachedWheneverItHoldsTokenAndSecret)
+{
+    const AccessReplyCase &c = GetParam();
+    const QByteArray body
+        = c.body[0] == '@' ? TestEnvironment::readData(QStringLiteral("replies/") + (c.body + 1)) : QByteArray(c.body);
+    server.setReply({200, body, "text/plain"});
+    recorder.storeFails = c.storeFails;
     OAuthServiceClient client(&recorder);
     setConsumer(client);
-    client.requestAccessToken();
-    EXPECT_TRUE(recorder.stored.isEmpty());
-    EXPECT_EQ(client.accessToken().key(), "at");
+    client.setUsername("Alice", QString());
+    client.setPin("1234");
+
+    EXPECT_EQ(client.requestAccessToken(), c.result);
+    if (c.storedUnder) {
+        ASSERT_EQ(recorder.stored.size(), 1);
+        EXPECT_EQ(recorder.stored.first().first, QString::fromUtf8(body) + "&oauth_verifier=1234");
+        EXPECT_EQ(recorder.stored.first().second, QString::fromLatin1(c.storedUnder));
+        EXPECT_TRUE(client.accessToken().isValid());
+    } else {
+        EXPECT_TRUE(recorder.stored.isEmpty());
+        EXPECT_FALSE(client.accessToken().isValid());
+    }
+    EXPECT_EQ(client.username(), QString::fromLatin1(c.username));
 }
+
+using Result = OAuthServiceClient::AccessTokenResult;
+INSTANTIATE_TEST_SUITE_P(Table, AccessReply,
+    testing::Values(
+        AccessReplyCase{"WithoutScreenName", "@gnusocial/access_token.txt", false, Result::Stored, "Alice", "Alice"},
+        AccessReplyCase{"WithScreenName", "oauth_token=at&oauth_token_secret=ats&screen_name=alice", false,
+            Result::Stored, "alice", "alice"},
+        AccessReplyCase{
+            "OwnerCouldNotKeepIt", "oauth_token=at&oauth_token_secret=ats", true, Result::NotStored, "Alice", "Alice"},
+        AccessReplyCase{"NoSecret", "oauth_token=at&screen_name=alice", false, Result::NoToken, nullptr, "Alice"},
+        AccessReplyCase{"NoToken", "oauth_problem=verifier_invalid", false, Result::NoToken, nullptr, "Alice"}),
+    [](const testing::TestParamInfo<AccessReplyCase> &info) { return std::string(info.param.name); });
 
 TEST_F(OAuthClient, RefusedTokenRequestsChangeNothingAndReportNothing)
 {
@@ -196,7 +245,7 @@ TEST_F(OAuthClient, RefusedTokenRequestsChangeNothingAndReportNothing)
     setConsumer(client);
     client.requestRequestToken();
     client.setPin("1");
-    client.requestAccessToken();
+    EXPECT_EQ(client.requestAccessToken(), OAuthServiceClient::AccessTokenResult::NoToken);
     EXPECT_TRUE(client.requestToken().key().isEmpty());
     EXPECT_FALSE(client.accessToken().isValid());
     EXPECT_TRUE(recorder.stored.isEmpty());

@@ -21,12 +21,7 @@ protected:
 
     RecordingServer::Request send(ServiceClient &, const std::function<QString()> &call, RecordingServer &server)
     {
-        recorder.events.clear();
-        const int before = server.requestCount();
-        EXPECT_FALSE(call().isEmpty());
-        EXPECT_TRUE(TestEnvironment::waitUntil([&] { return recorder.finished(); }));
-        EXPECT_EQ(server.requestCount(), before + 1);
-        return server.lastRequest();
+        return sendAndWait(recorder, call, server);
     }
 
     RecordingServer api;

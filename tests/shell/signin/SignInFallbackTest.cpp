@@ -3,6 +3,7 @@
 // on the page.
 #include "SignInTesting.h"
 
+#include "AlertView.h"
 #include "BarButtonItem.h"
 #include "CredentialStore.h"
 #include "NavigationBar.h"
@@ -132,23 +133,40 @@ TEST_F(SignInFallbackTest, CancelTellsTheOwnerAndLeavesAtTheNextTurn)
     }
 }
 
-// A PIN the service does not take: nothing is stored, the owner still hears
-// of the end and the screen goes, so that choosing the account again starts
-// over.
-TEST_F(SignInFallbackTest, AWrongPinStoresNothingAndStillEnds)
+// A sign-in that ends without a stored token is a failure, never a
+// success: the owner hears "failed", the user is told, and the screen goes,
+// so that choosing the account again starts over.
+TEST_F(SignInFallbackTest, WithoutAStoredTokenTheSignInFailsAndSaysSo)
 {
-    SignInBench bench;
-    OAuthSignInController *signIn = bench.present();
-    ASSERT_FALSE(bench.authorizeElsewhere(QStringLiteral("alice"), QStringLiteral("wonderland")).isEmpty());
-    PinInputController *pinScreen = openPinScreen(signIn);
-    ASSERT_NE(pinScreen, nullptr);
-    QTest::keyClicks(pinScreen->pinTextView(), QStringLiteral("0000000"));
-    QTest::mouseClick(pinScreen->gogogoButton(), Qt::LeftButton);
+    const struct
+    {
+        const char *name;
+        bool rightPin;
+        bool storeFails;
+        const char *message;
+    } cases[] = {
+        {"a PIN the service does not take", false, false, "did not give access"},
+        {"a token the store could not keep", true, true, "could not be saved"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SignInBench bench;
+        bench.owner.storeFails = c.storeFails;
+        OAuthSignInController *signIn = bench.present();
+        const QString pin = bench.authorizeElsewhere(QStringLiteral("alice"), QStringLiteral("wonderland"));
+        ASSERT_FALSE(pin.isEmpty());
+        PinInputController *pinScreen = openPinScreen(signIn);
+        ASSERT_NE(pinScreen, nullptr);
+        QTest::keyClicks(pinScreen->pinTextView(), c.rightPin ? pin : QStringLiteral("0000000"));
+        QTest::mouseClick(pinScreen->gogogoButton(), Qt::LeftButton);
 
-    EXPECT_TRUE(bench.cachedToken().isEmpty());
-    EXPECT_TRUE(bench.owner.storedNames.isEmpty());
-    ASSERT_EQ(bench.owner.events.size(), 1);
-    EXPECT_TRUE(bench.owner.events.first().startsWith(QLatin1String("authenticated:")));
-    EXPECT_FALSE(bench.client->isAuthorized());
-    ASSERT_TRUE(TestEnvironment::waitUntil([&] { return !bench.signInShown(); }, 5000));
+        EXPECT_TRUE(bench.cachedToken().isEmpty());
+        EXPECT_EQ(bench.owner.events, QStringList{QStringLiteral("failed")});
+        const QList<AlertView::Shown> alerts = AlertView::visibleAlerts();
+        ASSERT_EQ(alerts.size(), 1);
+        EXPECT_EQ(alerts.first().title, QStringLiteral("Sign-in Failed"));
+        EXPECT_TRUE(alerts.first().message.contains(QLatin1String(c.message))) << alerts.first().message.toStdString();
+        AlertView::dismissAll();
+        ASSERT_TRUE(TestEnvironment::waitUntil([&] { return !bench.signInShown(); }, 5000));
+    }
 }

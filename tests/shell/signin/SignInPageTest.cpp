@@ -39,17 +39,7 @@ bool waitForPage(OAuthSignInController *signIn, int pagesBefore, int *pages)
     return TestEnvironment::waitUntil([&] { return *pages > pagesBefore || !signIn; }, 30000);
 }
 
-QVariant evaluate(OAuthSignInController *signIn, const QString &script)
-{
-    QVariant result;
-    bool answered = false;
-    signIn->evaluateScript(script, [&](const QVariant &value) {
-        result = value;
-        answered = true;
-    });
-    TestEnvironment::waitUntil([&] { return answered; }, 10000);
-    return result;
-}
+using SignInTesting::evaluate;
 
 bool fill(OAuthSignInController *signIn, const QString &name, const QString &password)
 {
@@ -62,16 +52,6 @@ bool fill(OAuthSignInController *signIn, const QString &name, const QString &pas
     TestEnvironment::waitUntil([&] { return answered; }, 10000);
     return found;
 }
-
-// Counts the pages the screen has handled.
-struct PageCounter
-{
-    int pages = 0;
-    explicit PageCounter(OAuthSignInController *signIn)
-    {
-        QObject::connect(signIn, &OAuthSignInController::pageLoaded, signIn, [this] { ++pages; });
-    }
-};
 
 QString oauthVerifier(const QString &data)
 {
@@ -97,7 +77,7 @@ TEST_F(SignInPageTest, FirstPageShowsTheFormWithCancelOnlyAndTheBlockerGone)
     PageCounter counter(signIn);
     ASSERT_TRUE(waitForPage(signIn, 0, &counter.pages));
 
-    EXPECT_EQ(signIn->launch(), QStringLiteral("YES"));
+    EXPECT_TRUE(signIn->firstPageFinished());
     EXPECT_FALSE(signIn->isLoading());
     EXPECT_EQ(signIn->navigationBar()->titleText(), QStringLiteral("Twitter Authentication"));
     ASSERT_EQ(signIn->navigationItemCount(), 1);

@@ -20,7 +20,8 @@ QString RecordingSignInOwner::cachedTwitterOAuthDataForUsername(const QString &)
 void RecordingSignInOwner::storeCachedTwitterOAuthData(const QString &data, const QString &username)
 {
     storedNames.append(username);
-    CredentialStore::shared().setTokenData(key, data);
+    if (!storeFails)
+        CredentialStore::shared().setTokenData(key, data);
 }
 
 void RecordingSignInOwner::OAuthTwitterControllerAuthenticatedWithUsername(QObject *, const QString &username)
@@ -51,10 +52,18 @@ BrowserRecorder::~BrowserRecorder()
 }
 
 SignInBench::SignInBench(bool tls, const QString &key)
-    : sandbox(SandboxFixture::Seed::Small, tls)
+    : SignInBench(SandboxFixture::Options{SandboxFixture::Seed::Small, tls}, QString(), key)
+{
+}
+
+SignInBench::SignInBench(const SandboxFixture::Options &options, const QString &caFile, const QString &key)
+    : sandbox(options)
     , owner(key)
 {
-    AppConfig::setCurrent(sandbox.appConfig());
+    AppConfig config = sandbox.appConfig();
+    if (!caFile.isEmpty())
+        config.caFile = caFile;
+    AppConfig::setCurrent(config);
     client = std::make_unique<OAuthServiceClient>(&owner);
     client->setConsumerKey(AppConfig::current().consumerKey);
     client->setConsumerSecret(AppConfig::current().consumerSecret);
@@ -107,6 +116,28 @@ QString SignInBench::authorizeElsewhere(const QString &screenName, const QString
 QString SignInBench::cachedToken() const
 {
     return CredentialStore::shared().tokenData(owner.key);
+}
+
+QVariant SignInTesting::evaluate(OAuthSignInController *signIn, const QString &script)
+{
+    QVariant result;
+    bool answered = false;
+    signIn->evaluateScript(script, [&](const QVariant &value) {
+        result = value;
+        answered = true;
+    });
+    TestEnvironment::waitUntil([&] { return answered; }, 10000);
+    return result;
+}
+
+PageCounter::PageCounter(OAuthSignInController *signIn)
+{
+    QObject::connect(signIn, &OAuthSignInController::pageLoaded, signIn, [this] { ++pages; });
+}
+
+bool PageCounter::waitFor(int count)
+{
+    return TestEnvironment::waitUntil([&] { return pages >= count; }, 30000);
 }
 
 bool SignInTesting::webEngineStarts(QString *why)

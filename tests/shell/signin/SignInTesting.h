@@ -25,6 +25,7 @@ public:
     }
 
     QString key;
+    bool storeFails = false; // keeps nothing, as a locked keyring would
     QStringList events; // "authenticated:<name>", "failed", "canceled"
     QStringList storedNames;
 
@@ -55,6 +56,11 @@ class SignInBench
 {
 public:
     explicit SignInBench(bool tls = false, const QString &key = QStringLiteral("Alice"));
+    // A sandbox started with these options (flavour, certificate) and the
+    // configuration it writes for clients, with a CA file of the test's
+    // own when one is given.
+    explicit SignInBench(const SandboxFixture::Options &options, const QString &caFile = QString(),
+        const QString &key = QStringLiteral("Alice"));
     ~SignInBench();
 
     ShellTestHome home;
@@ -68,8 +74,8 @@ public:
     OAuthSignInController *signIn() const;
     bool signInShown() const { return host.modalViewController() != nullptr; }
 
-    // Allows access the way another browser would, and returns the PIN the
-    // service showed ("" when it refused).
+    // Allows access the way another browser would (on the sandbox as
+    // Twitter), and returns the PIN the service showed ("" when it refused).
     QString authorizeElsewhere(const QString &screenName, const QString &password);
     QString cachedToken() const;
 
@@ -82,7 +88,19 @@ namespace SignInTesting {
 // Whether the web engine starts here: it must load and script a page.
 bool webEngineStarts(QString *why);
 
+// Runs a script in the sign-in's page and waits for its value.
+QVariant evaluate(OAuthSignInController *signIn, const QString &script);
+
 } // namespace SignInTesting
+
+// Counts the pages the screen has handled (PIN looked for).
+struct PageCounter
+{
+    int pages = 0;
+    explicit PageCounter(OAuthSignInController *signIn);
+    // Waits until `count` pages have been handled.
+    bool waitFor(int count);
+};
 
 // Skips a test that needs the web engine when it cannot start here.
 #define REQUIRE_WEB_ENGINE()                                                                                           \
