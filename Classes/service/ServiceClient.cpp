@@ -414,7 +414,7 @@ QString ServiceClient::getPublicTimeline()
 
 QString ServiceClient::getPublicTimeline(qint64 maxId, int count)
 {
-    return sendRequestWithMethod({}, jsonPath(QStringLiteral("1/statuses/public_timeline.%1")),
+    return sendRequestWithMethod({}, jsonPath(QStringLiteral("statuses/public_timeline.%1")),
         timelineParameters(0, maxId, 0, count), {}, RequestPublicTimeline, ResponseStatuses);
 }
 
@@ -602,8 +602,8 @@ QString ServiceClient::getRelationsPage(bool followers, const QString &user, qin
 {
     if (!isPathSegment(user))
         return QString();
-    const QString path = followers ? QStringLiteral("1/statuses/followers/%1.json").arg(user)
-                                   : QStringLiteral("1/statuses/friends/%1.json").arg(user);
+    const QString path = followers ? QStringLiteral("statuses/followers/%1.json").arg(user)
+                                   : QStringLiteral("statuses/friends/%1.json").arg(user);
     ServiceParameters parameters;
     parameters.append({QStringLiteral("cursor"), QString::number(cursor)});
     return sendRequestWithMethod(

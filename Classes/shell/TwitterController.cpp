@@ -133,7 +133,10 @@ void TwitterController::refreshTimelines()
 
 void TwitterController::signInExpired()
 {
-    if (m_signInAlert)
+    // Only a stored token can have been refused: an account never signed in
+    // (or one being signed in now) is asked nothing here.
+    if (m_signInAlert || CredentialStore::shared().tokenData(m_username).isEmpty()
+        || (m_rootViewController && m_rootViewController->OAuthController()))
         return;
     auto *alert = new AlertView(tr("Signed Out"),
         tr("The service no longer accepts the sign-in of %1. The entries shown are kept; "

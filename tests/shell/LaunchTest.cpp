@@ -161,6 +161,8 @@ TEST_F(LaunchTest, ChoosingAnAccountWithoutATokenAsksForSignInAndStaysOnTheList)
 TEST_F(LaunchTest, ARefusedTokenAsksOnceToSignInAgainAndSignsTheOpenAccountIn)
 {
     writeAccounts({QStringLiteral("alice"), QStringLiteral("bob")});
+    CredentialStore::shared().setTokenData(
+        QStringLiteral("alice"), QStringLiteral("oauth_token=t&oauth_token_secret=s"));
     launch();
     ASSERT_EQ(delegate->navigationController()->topViewController(), shell());
     // Every timeline of the account hears the refusal; the user is asked once.
@@ -171,8 +173,15 @@ TEST_F(LaunchTest, ARefusedTokenAsksOnceToSignInAgainAndSignsTheOpenAccountIn)
     EXPECT_EQ(alerts.first().title, QStringLiteral("Signed Out"));
     EXPECT_EQ(alerts.first().buttons, QStringList({QStringLiteral("Later"), QStringLiteral("Sign In")}));
 
-    qputenv("QUILLPOST_SIGNIN", "fallback");
+    // Later: nothing else happens, and a later refusal asks again.
     QSignalSpy signIn(root(), &RootViewController::signInRequested);
+    shell()->signInAlert()->dismissWithClickedButtonIndex(0);
+    TestEnvironment::processEventsFor(20);
+    EXPECT_TRUE(signIn.isEmpty());
+    shell()->signInExpired();
+    ASSERT_NE(shell()->signInAlert(), nullptr);
+
+    qputenv("QUILLPOST_SIGNIN", "fallback");
     shell()->signInAlert()->dismissWithClickedButtonIndex(1);
     TestEnvironment::waitUntil([&] { return !signIn.isEmpty(); }, 5000);
     qunsetenv("QUILLPOST_SIGNIN");
@@ -180,13 +189,19 @@ TEST_F(LaunchTest, ARefusedTokenAsksOnceToSignInAgainAndSignsTheOpenAccountIn)
     EXPECT_EQ(signIn.at(0).at(0).toMap().value(QStringLiteral("id")).toString(), QStringLiteral("alice"));
     EXPECT_NE(root()->OAuthController(), nullptr);
 
-    // Later: nothing else happens, and a later refusal asks again.
+    // Nothing is asked while that sign-in is up.
     AlertView::dismissAll();
-    TestEnvironment::processEventsFor(20);
     shell()->signInExpired();
-    ASSERT_NE(shell()->signInAlert(), nullptr);
-    shell()->signInAlert()->dismissWithClickedButtonIndex(0);
-    EXPECT_EQ(signIn.size(), 1);
+    EXPECT_EQ(shell()->signInAlert(), nullptr);
+}
+
+TEST_F(LaunchTest, AnAccountWithoutATokenIsNotAskedToSignInAgain)
+{
+    writeAccounts({QStringLiteral("alice")});
+    launch();
+    shell()->signInExpired();
+    EXPECT_EQ(shell()->signInAlert(), nullptr);
+    EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
 }
 
 TEST_F(LaunchTest, ChoosingAnAccountWithATokenResetsAndStartsAllFourTimelines)
