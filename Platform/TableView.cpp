@@ -467,6 +467,7 @@ void TableView::placeCell(int row, TableViewCell *cell)
     const QRect geometry(0, m_offsets[row] - verticalScrollBar()->value(), viewport()->width(), rowHeightAt(row));
     if (cell->geometry() != geometry)
         cell->setGeometry(geometry);
+    cell->followParentUpdates();
     if (cell->isHidden())
         cell->show();
 }

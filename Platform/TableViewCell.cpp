@@ -286,3 +286,15 @@ void TableViewCell::mouseReleaseEvent(QMouseEvent *event)
     }
     QWidget::mouseReleaseEvent(event);
 }
+
+void TableViewCell::followParentUpdates()
+{
+    if (!updatesEnabled() && parentWidget() && parentWidget()->updatesEnabled())
+        setUpdatesEnabled(true);
+}
+
+void TableViewCell::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    followParentUpdates();
+}

@@ -65,11 +65,17 @@ public:
     // Called by the table before it hands the cell out again.
     virtual void prepareForReuse();
 
+    // A cell adopted while its window was being pictured (QWidget::grab() of
+    // a hidden screen) keeps updates off for good and would never paint:
+    // turn them on again once the table has them on.
+    void followParentUpdates();
+
 signals:
     void deleteConfirmationToggled(bool shown);
     void deleteConfirmed();
 
 protected:
+    void showEvent(QShowEvent *event) override;
     // Places the content view and the labels; called on every resize and
     // change of state.
     virtual void layoutSubviews();

@@ -1,7 +1,10 @@
 #include "DemoScreenshots.h"
+#include "LoggingCategories.h"
 #include "QuillpostAppDelegate.h"
 #include "SingleInstance.h"
 #include "StartupProbe.h"
+#include "TimelineScreens.h"
+#include "TwitterController.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -29,6 +32,13 @@ int main(int argc, char **argv)
         QApplication::translate("main", "Show an empty window, quit once it has painted."));
     parser.addOption(firstPaintExit);
     parser.addOption(emptyWindowExit);
+    // For developers, until the profile and list screens open these.
+    const QCommandLineOption open(QStringLiteral("open"),
+        QApplication::translate("main",
+            "Open a screen of the open account: user:NAME, favorites:NAME, friends:NAME, followers:NAME, "
+            "list:ID, search:QUERY, trends, public."),
+        QStringLiteral("what"));
+    parser.addOption(open);
     parser.addPositionalArgument(QStringLiteral("url"), QApplication::translate("main", "A quillpost: URL to open."));
     parser.process(app);
 
@@ -62,6 +72,13 @@ int main(int argc, char **argv)
 
     if (parser.isSet(firstPaintExit))
         StartupProbe::quitOnFirstListPaint(delegate);
+    if (parser.isSet(open)) {
+        const QString what = parser.value(open);
+        QTimer::singleShot(0, &delegate, [&delegate, what] {
+            if (!TimelineScreens::openFromArgument(delegate.twitterController(), what))
+                qCWarning(lcShell) << "--open: nothing is called" << what;
+        });
+    }
 
     if (parser.isSet(screenshots)) {
         DemoScreenshots tour(delegate, parser.value(screenshots));

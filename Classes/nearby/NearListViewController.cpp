@@ -1,5 +1,7 @@
 #include "NearListViewController.h"
 
+#include <algorithm>
+
 #include "ProfileImageCache.h"
 #include "RecordValue.h"
 #include "SearchCell2.h"
@@ -69,6 +71,9 @@ TableViewCell *NearListViewController::cellForRowAtIndexPath(TableView *tableVie
 
 int NearListViewController::rowWidth() const
 {
+    // The width the rows are painted at: the table's viewport once it shows.
+    if (m_myView && m_myView->isVisible())
+        return std::max(1, m_myView->viewport()->width());
     const QWidget *screen = window();
     return screen && screen->width() > 0 ? screen->width() : 320;
 }
@@ -77,9 +82,13 @@ int NearListViewController::heightForRowAtIndexPath(TableView *, const IndexPath
 {
     const QVariantMap result = m_receivedSearch.value(indexPath.row).toMap();
     const QString fontSize = SettingsStore::standard().stringForKey(kFontSizeKey);
-    // The author is not measured: 15 spaces stand for the name line.
-    return TimelineRowHeight::height(RecordValue::text(result.value(QStringLiteral("text"))),
-        TimelineRowHeight::anonymousName(), TimelineRowHeight::measuringFont(fontSize), rowWidth(), kRowBase);
+    // Measured in the font the row paints with; the author is not measured:
+    // 15 spaces stand for the name line.
+    const int measured = TimelineRowHeight::measuredHeight(
+        TimelineRowHeight::measuringText(
+            RecordValue::text(result.value(QStringLiteral("text"))), TimelineRowHeight::anonymousName()),
+        TimelineRowHeight::textFont(fontSize), rowWidth());
+    return std::max(kRowBase + measured, TimelineRowHeight::kMinimum) + 1;
 }
 
 void NearListViewController::didSelectRowAtIndexPath(TableView *tableView, const IndexPath &indexPath)

@@ -1,5 +1,6 @@
 #include "ReplyParser.h"
 
+#include "CursoredUserAssembler.h"
 #include "JsonEventReader.h"
 #include "MessageAssembler.h"
 #include "RecordKeys.h"
@@ -30,6 +31,8 @@ std::unique_ptr<RecordAssembler> assemblerFor(ServiceResponseType responseType, 
         return std::make_unique<MessageAssembler>(requestType);
     case ResponseSearch:
         return std::make_unique<SearchAssembler>(requestType);
+    case ResponseCursoredUsers:
+        return std::make_unique<CursoredUserAssembler>(requestType);
     }
     return nullptr;
 }

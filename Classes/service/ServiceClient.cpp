@@ -305,6 +305,7 @@ void ServiceClient::deliverRecords(
         break;
     case ResponseUsers:
     case ResponseUser:
+    case ResponseCursoredUsers:
         m_delegate->userInfoReceived(records, identifier);
         break;
     case ResponseMessages:
@@ -427,6 +428,12 @@ QString ServiceClient::getPublicTimeline()
 {
     return sendRequestWithMethod(
         {}, jsonPath(QStringLiteral("statuses/public_timeline.%1")), {}, {}, RequestPublicTimeline, ResponseStatuses);
+}
+
+QString ServiceClient::getPublicTimeline(qint64 maxId, int count)
+{
+    return sendRequestWithMethod({}, jsonPath(QStringLiteral("statuses/public_timeline.%1")),
+        timelineParameters(0, maxId, 0, count), {}, RequestPublicTimeline, ResponseStatuses);
 }
 
 QString ServiceClient::getFollowedTimelineSinceID(qint64 sinceId, qint64 maxId, int page, int count)
@@ -607,6 +614,18 @@ QString ServiceClient::getFollowersIncludingCurrentStatus(
         parameters.append({QStringLiteral("cursor"), cursor});
     return sendRequestWithMethod({}, QStringLiteral("statuses/followers/%1.%2").arg(user, QStringLiteral("json")),
         parameters, {}, RequestFollowers, ResponseUsers);
+}
+
+QString ServiceClient::getRelationsPage(bool followers, const QString &user, qint64 cursor)
+{
+    if (!isPathSegment(user))
+        return QString();
+    const QString path = followers ? QStringLiteral("statuses/followers/%1.json").arg(user)
+                                   : QStringLiteral("statuses/friends/%1.json").arg(user);
+    ServiceParameters parameters;
+    parameters.append({QStringLiteral("cursor"), QString::number(cursor)});
+    return sendRequestWithMethod(
+        {}, path, parameters, {}, followers ? RequestFollowers : RequestUserFriends, ResponseCursoredUsers);
 }
 
 namespace {

@@ -72,6 +72,8 @@ public:
 
     // Timelines and statuses.
     QString getPublicTimeline();
+    // The public entries older than maxId + 1 (0: the newest), count of them.
+    QString getPublicTimeline(qint64 maxId, int count);
     QString getFollowedTimelineSinceID(qint64 sinceId, qint64 maxId, int page, int count);
     QString getFollowedTimelineSinceID(qint64 sinceId, int page, int count);
     QString getRepliesSinceID(qint64 sinceId, qint64 maxId, int page, int count);
@@ -98,6 +100,10 @@ public:
     QString verifyCredentials();
     QString getRecentlyUpdatedFriendsFor(const QString &user, const QString &cursor);
     QString getFollowersIncludingCurrentStatus(bool includeStatus, const QString &user, const QString &cursor);
+    // One page of a user's friends or followers by the service's cursor (-1:
+    // the first page), read as a paged listing: the users, then a record
+    // with "next_cursor" (0 after the last page).
+    QString getRelationsPage(bool followers, const QString &user, qint64 cursor);
     QString enableUpdatesFor(const QString &user);
     QString disableUpdatesFor(const QString &user);
     QString block(const QString &user);

@@ -45,6 +45,8 @@ enum ServiceResponseType : int {
     ResponseMessages = 4,
     ResponseMessage = 5,
     ResponseSearch = 9,
+    // A paged listing of users: the users, then the listing's cursors.
+    ResponseCursoredUsers = 10,
 };
 
 // A failure as the client reports it: domain "HTTP" with the status as code,

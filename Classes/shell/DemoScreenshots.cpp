@@ -25,6 +25,8 @@
 #include "TableView.h"
 #include "TableViewCell.h"
 #include "TheArViewController.h"
+#include "TimelineScreens.h"
+#include "TimelineViewController.h"
 #include "TweetPageView.h"
 #include "TwitterController.h"
 #include "UserViewController.h"
@@ -123,6 +125,7 @@ void DemoScreenshots::run()
             capture(names[tab]);
         }
         captureTweetScreens();
+        pictureMoreTimelines();
         writeAndPost(shell);
         picturePeople();
         captureNearBy(shell);
@@ -189,6 +192,47 @@ void DemoScreenshots::captureTweetScreens()
         ++m_failures;
     }
     navigation->popViewControllerAnimated(false);
+}
+
+void DemoScreenshots::pictureMoreTimelines()
+{
+    TwitterController *shell = m_delegate.twitterController();
+    NavigationController *nav = shell->navigationController();
+    // Each screen over the shell, pictured once its first reply is in, then
+    // taken off again. The default seed makes the same ids on every start:
+    // alice's first list is 7000000101.
+    const struct
+    {
+        const char *open;
+        const char *name;
+    } screens[] = {
+        {"search:#rainyday", "13-search"},
+        {"trends", "14-trends"},
+        {"public", "16-public"},
+        {"user:bob", "17-bob-tweets"},
+        {"favorites:bob", "18-bob-favorites"},
+        {"friends:bob", "19-bob-friends"},
+        {"followers:bob", "20-bob-followers"},
+        {"list:alice/7000000101", "21-alice-list"},
+    };
+    for (const auto &screen : screens) {
+        if (!TimelineScreens::openFromArgument(shell, QString::fromLatin1(screen.open)))
+            continue;
+        settle(3000);
+        capture(QString::fromLatin1(screen.name));
+        if (QLatin1String(screen.open) == QLatin1String("trends")) {
+            // A trend opens its search.
+            auto *trends = qobject_cast<TimelineViewController *>(nav->topViewController());
+            if (trends && !trends->receivedStatuses().isEmpty()) {
+                trends->didSelectRowAtIndexPath(trends->myView(), IndexPath{1, 0});
+                settle(3000);
+                capture(QStringLiteral("15-trend-search"));
+                nav->popViewControllerAnimated(false);
+            }
+        }
+        nav->popViewControllerAnimated(false);
+        settle(200);
+    }
 }
 
 void DemoScreenshots::writeAndPost(TwitterController *shell)
@@ -272,11 +316,11 @@ void DemoScreenshots::picturePeople()
         QVariantMap{{QStringLiteral("screen_name"), QStringLiteral("bob")}}, SharedPictureCache());
     if (auto *profile = qobject_cast<UserViewController *>(navigation->topViewController())) {
         settle(8000, lookedUp(profile));
-        capture(QStringLiteral("20-profile-bob"));
+        capture(QStringLiteral("22-profile-bob"));
         // The panel with bob's lists to subscribe to.
         profile->showHisList();
         settle(8000, [profile] { return !profile->receivedStatuses().isEmpty(); });
-        capture(QStringLiteral("21-profile-bob-lists"));
+        capture(QStringLiteral("23-profile-bob-lists"));
         profile->cancelList();
     }
     backToShell();
@@ -284,14 +328,14 @@ void DemoScreenshots::picturePeople()
     ScreenRouter::open(router.myProfile, QStringLiteral("my profile"), more);
     if (auto *profile = qobject_cast<UserViewController *>(navigation->topViewController())) {
         settle(8000, lookedUp(profile));
-        capture(QStringLiteral("22-my-profile"));
+        capture(QStringLiteral("24-my-profile"));
         if (profile->editButton()) {
             profile->editButton()->trigger();
-            capture(QStringLiteral("23-my-profile-edit-sheet"));
+            capture(QStringLiteral("25-my-profile-edit-sheet"));
             // "Description", the fourth field.
             if (ActionSheet *sheet = profile->editProfileSheet())
                 sheet->dismissWithClickedButtonIndex(4);
-            capture(QStringLiteral("24-my-profile-edit-description"));
+            capture(QStringLiteral("26-my-profile-edit-description"));
             if (ViewController *editor = profile->modalViewController())
                 editor->dismissModalViewControllerAnimated(false);
         }
@@ -301,12 +345,12 @@ void DemoScreenshots::picturePeople()
     ScreenRouter::open(router.myLists, QStringLiteral("my lists"), more);
     if (auto *lists = qobject_cast<MyListViewController *>(navigation->topViewController())) {
         settle(8000, [lists] { return lists->listLoaded() && lists->receivedStatuses2().has_value(); });
-        capture(QStringLiteral("25-my-lists"));
+        capture(QStringLiteral("27-my-lists"));
         // A list's tweets, once the list screen is there to show them.
         if (router.listTimeline && lists->receivedStatuses() && !lists->receivedStatuses()->isEmpty()) {
             lists->didSelectRowAtIndexPath(lists->tableView(), MyListViewController::rowOfList(0, 0));
             settle(4000);
-            capture(QStringLiteral("26-list-tweets"));
+            capture(QStringLiteral("28-list-tweets"));
         }
     }
     backToShell();

@@ -35,6 +35,9 @@ private:
     void captureTweetScreens();
     // The near-by map, its list and the augmented-reality view, opened from `from`.
     void captureNearBy(ViewController *from);
+    // Search, trends, the public timeline, bob's tweets, favorites, friends
+    // and followers, and one of alice's lists.
+    void pictureMoreTimelines();
     // Posts a tweet with a picture and a map link, a reply and a message.
     void writeAndPost(TwitterController *shell);
     // Chooses the demo account's row and waits for the sign-in page.

@@ -19,6 +19,7 @@
 #include "RootViewController.h"
 #include "ScreenRouter.h"
 #include "SettingsStore.h"
+#include "TimelineScreens.h"
 #include "TweetScreens.h"
 #include "TwitterController.h"
 
@@ -37,6 +38,7 @@ QuillpostAppDelegate::QuillpostAppDelegate(QObject *parent)
 {
     TweetScreens::registerOpeners(ScreenRouter::shared());
     NearbyScreens::registerOpeners();
+    TimelineScreens::registerOpeners(ScreenRouter::shared());
     ComposeOpeners::install();
     PeopleScreens::registerOpeners();
     // The window owns every screen through the widget tree.

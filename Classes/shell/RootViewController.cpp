@@ -27,6 +27,8 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 const QString kId = QStringLiteral("id");
@@ -215,28 +217,12 @@ void RootViewController::openEntry(const QVariantMap &entry)
         return;
     }
 
-    for (TimelineViewController *timeline : {static_cast<TimelineViewController *>(homeViewController()),
-             static_cast<TimelineViewController *>(mentionsViewController())}) {
-        timeline->setReceivedStatuses({});
-        timeline->removeMyViewFromScreen();
-        timeline->setLoaded(false);
-        timeline->setLoadingMore(false);
-        timeline->setFirstLoad(false);
-        timeline->badgeInit();
-    }
     MessageViewController *messages = messageViewController();
-    messages->setReceivedStatuses({});
-    messages->setLoadingMore(false);
-    messages->setFirstLoad(false);
-    messages->badgeInit();
-    messages->removeMyViewFromScreen();
-    messages->setLoaded(false);
     FavoriteViewController *favorites = favoriteViewController();
-    favorites->setReceivedStatuses({});
-    favorites->removeMyViewFromScreen();
-    favorites->setLoadingMore(false);
-    favorites->setFirstLoad(false);
-    favorites->badgeInit();
+    for (TimelineViewController *timeline : {static_cast<TimelineViewController *>(homeViewController()),
+             static_cast<TimelineViewController *>(mentionsViewController()),
+             static_cast<TimelineViewController *>(messages), static_cast<TimelineViewController *>(favorites)})
+        timeline->resetForAccount();
 
     homeViewController()->prepare();
     messages->prepare();
@@ -290,22 +276,40 @@ void RootViewController::storeCachedTwitterOAuthData(const QString &data, const 
     CredentialStore::shared().setTokenData(m_tempDic.value(kId).toString(), data);
 }
 
+void RootViewController::signInAgain(const QString &screenName)
+{
+    m_tempDic = QVariantMap{{kId, screenName}};
+    for (const QVariant &entry : std::as_const(m_accountsList)) {
+        if (entry.toMap().value(kId).toString() == screenName)
+            m_tempDic = entry.toMap();
+    }
+    m_signingInAgain = screenName;
+    doOAuth();
+}
+
 void RootViewController::OAuthTwitterControllerAuthenticatedWithUsername(QObject *, const QString &)
 {
-    // The list stays; choosing the row again opens the account. Meanwhile
-    // the service says whom the token signs in.
+    // The service says whom the token signs in. Signed in again from the
+    // open account's shell, its timelines go on; otherwise the list stays
+    // and choosing the row again opens the account.
     qCInfo(lcShell, "Sign-in finished for the chosen account");
     if (m_signInClient)
         m_signInClient->verifyCredentials();
+    const QString again = std::exchange(m_signingInAgain, QString());
+    if (!again.isEmpty() && m_twitterController && m_twitterController->username() == again
+        && !CredentialStore::shared().tokenData(again).isEmpty())
+        m_twitterController->reloadTimelines();
 }
 
 void RootViewController::OAuthTwitterControllerFailed(QObject *)
 {
+    m_signingInAgain.clear();
     qCInfo(lcShell, "Sign-in: access was denied");
 }
 
 void RootViewController::OAuthTwitterControllerCanceled(QObject *)
 {
+    m_signingInAgain.clear();
     qCInfo(lcShell, "Sign-in cancelled");
 }
 

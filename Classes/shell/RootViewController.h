@@ -80,6 +80,9 @@ public slots:
     void addAccount();
     void quickStart();
     void doOAuth();
+    // The open account's token was refused: its sign-in again, after which
+    // its timelines load again.
+    void signInAgain(const QString &screenName);
 
 signals:
     // The sign-in screen for an entry without a cached token is shown
@@ -105,4 +108,6 @@ private:
     QVariantMap m_tempDic;
     QString m_signingIn; // the screen name of the entry being signed in
     bool m_listUnreadableNoticeShown = false;
+    // The account being signed in again from the shell, until that ends.
+    QString m_signingInAgain;
 };

@@ -1,5 +1,6 @@
 #include "TwitterController.h"
 
+#include "AlertView.h"
 #include "BarButtonItem.h"
 #include "ComposerViewController.h"
 #include "CredentialStore.h"
@@ -9,6 +10,7 @@
 #include "MessageViewController.h"
 #include "MoreViewController.h"
 #include "NavigationItem.h"
+#include "RootViewController.h"
 #include "SettingsStore.h"
 #include "TabBarItem.h"
 #include "TabIcons.h"
@@ -92,7 +94,7 @@ void TwitterController::viewDidLoad()
             settings.setObject(QStringLiteral("5"), kAutorefKey);
         m_timer = new QTimer(this);
         m_timer->setInterval(refreshPeriodSeconds(autoref) * 1000);
-        connect(m_timer, &QTimer::timeout, this, &TwitterController::done);
+        connect(m_timer, &QTimer::timeout, this, &TwitterController::refreshTimelines);
         m_timer->start();
     }
     setDelegate(this);
@@ -125,13 +127,50 @@ void TwitterController::tabBarControllerDidSelectViewController(TabBarController
         timeline->prepare();
 }
 
-void TwitterController::done()
+void TwitterController::refreshTimelines()
 {
     m_homeViewController->autoRefresh();
     m_mentionsViewController->autoRefresh();
     m_messageViewController->autoRefresh();
     if (m_favoriteViewController->loaded())
         m_favoriteViewController->autoRefresh();
+}
+
+void TwitterController::signInExpired()
+{
+    // Only a stored token can have been refused: an account never signed in
+    // (or one being signed in now) is asked nothing here.
+    if (m_signInAlert || CredentialStore::shared().tokenData(m_username).isEmpty()
+        || (m_rootViewController && m_rootViewController->OAuthController()))
+        return;
+    auto *alert = new AlertView(tr("Signed Out"),
+        tr("The service no longer accepts the sign-in of %1. The entries shown are kept; "
+           "sign in again to load new ones.")
+            .arg(m_username),
+        nullptr, tr("Later"), {tr("Sign In")}, this);
+    m_signInAlert = alert;
+    const QString account = m_username;
+    connect(alert, &AlertView::clickedButtonAtIndex, this, [this, account](int index) {
+        // Answered: a later refusal asks again, even before the alert is deleted.
+        m_signInAlert = nullptr;
+        // After the alert has gone: the sign-in waits for the service in an
+        // event loop of its own.
+        if (index == 1) {
+            QTimer::singleShot(0, this, [this, account] {
+                if (m_rootViewController && account == m_username)
+                    m_rootViewController->signInAgain(account);
+            });
+        }
+    });
+    alert->show();
+}
+
+void TwitterController::reloadTimelines()
+{
+    for (TimelineViewController *timeline : timelines()) {
+        if (timeline->loaded())
+            timeline->prepare();
+    }
 }
 
 void TwitterController::composeTweet()

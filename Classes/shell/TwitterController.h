@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AccountShell.h"
+#include "AlertView.h"
 #include "TabBarController.h"
 
 #include <QPointer>
@@ -40,6 +41,12 @@ public:
     void setPassword(const QString &password) { m_password = password; }
     QString registeredController() const { return m_registeredController; }
     void setRegisteredController(const QString &marker) override { m_registeredController = marker; }
+    // Asks once (while the question is up) whether to sign the account in
+    // again; the timelines keep what they hold.
+    void signInExpired() override;
+    AlertView *signInAlert() const { return m_signInAlert; }
+    // Every timeline that has loaded loads again (after signing in again).
+    void reloadTimelines();
 
     HomeViewController *homeViewController() const { return m_homeViewController; }
     MentionsViewController *mentionsViewController() const { return m_mentionsViewController; }
@@ -65,7 +72,7 @@ public:
 
 public slots:
     // The timer's action: every loaded timeline refreshes.
-    void done();
+    void refreshTimelines();
     void composeTweet();
     void refreshTweet();
     // Refreshes the timeline of the tab on screen (F5, Ctrl+R).
@@ -92,4 +99,5 @@ private:
     LoadingView *m_loadingView = nullptr;
     QString m_registeredController;
     QTimer *m_timer = nullptr;
+    QPointer<AlertView> m_signInAlert;
 };

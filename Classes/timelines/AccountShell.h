@@ -15,4 +15,7 @@ public:
     // Marks the screen that last registered with the shell ("Favorite" once
     // the Favorites tab has loaded).
     virtual void setRegisteredController(const QString &marker) { Q_UNUSED(marker); }
+    // The service no longer accepts the account's token (HTTP 401): the
+    // shell tells the user and offers to sign the account in again.
+    virtual void signInExpired() {}
 };

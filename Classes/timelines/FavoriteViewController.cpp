@@ -1,10 +1,8 @@
 #include "FavoriteViewController.h"
 
-#include "OAuthServiceClient.h"
+#include "ServiceClient.h"
 #include "TableView.h"
 #include "favoriteCell.h"
-
-#include <QSet>
 
 FavoriteViewController::FavoriteViewController(QWidget *parent)
     : TimelineViewController(parent)
@@ -32,18 +30,7 @@ QVariantList FavoriteViewController::mergePage(const QVariantList &list, const Q
 {
     // Pages follow each other in the service's order; an entry that moved to
     // a later page while paging (a new favorite pushed it down) shows once.
-    QSet<qint64> held;
-    held.reserve(list.size());
-    for (const QVariant &entry : list)
-        held.insert(entryId(entry));
-    QVariantList merged = list;
-    for (const QVariant &entry : page) {
-        if (!held.contains(entryId(entry))) {
-            held.insert(entryId(entry));
-            merged.append(entry);
-        }
-    }
-    return merged;
+    return TimelineFeed::appendNew(list, page);
 }
 
 QImage FavoriteViewController::rowPicture(const QImage &picture) const
@@ -51,24 +38,24 @@ QImage FavoriteViewController::rowPicture(const QImage &picture) const
     return makeSmallImage(picture);
 }
 
-void FavoriteViewController::requestFirstLoad(OAuthServiceClient &engine)
+void FavoriteViewController::requestFirstLoad(ServiceClient &client)
 {
-    engine.getFavoriteUpdatesFor(QString(), 1);
+    client.getFavoriteUpdatesFor(QString(), 1);
 }
 
-void FavoriteViewController::requestRefresh(OAuthServiceClient &engine, qint64)
+void FavoriteViewController::requestRefresh(ServiceClient &client, qint64)
 {
-    engine.getFavoriteUpdatesFor(QString(), 1);
+    client.getFavoriteUpdatesFor(QString(), 1);
 }
 
-void FavoriteViewController::requestGapFill(OAuthServiceClient &engine, int page)
+QString FavoriteViewController::requestGapFill(ServiceClient &client, int page)
 {
-    engine.getFavoriteUpdatesFor(QString(), page);
+    return client.getFavoriteUpdatesFor(QString(), page);
 }
 
-void FavoriteViewController::requestLoadMore(OAuthServiceClient &engine, qint64)
+void FavoriteViewController::requestLoadMore(ServiceClient &client, qint64)
 {
     // Favorites page by number, not by id: the page after the last one asked.
     setCurrentPage(currentPage() + 1);
-    engine.getFavoriteUpdatesFor(QString(), currentPage());
+    client.getFavoriteUpdatesFor(QString(), currentPage());
 }

@@ -1,8 +1,9 @@
 #include "HomeViewController.h"
 
 #include "MyCell.h"
-#include "OAuthServiceClient.h"
+#include "ServiceClient.h"
 #include "TableView.h"
+#include "TimelinePalette.h"
 
 HomeViewController::HomeViewController(QWidget *parent)
     : TimelineViewController(parent)
@@ -21,25 +22,25 @@ TimelineCell *HomeViewController::makeRowCell(TableView *tableView) const
 
 std::optional<QColor> HomeViewController::newEntryColour() const
 {
-    return QColor::fromRgbF(0.5f, 0.98f, 0.84f, 0.8f);
+    return TimelinePalette::homeNewEntry();
 }
 
-void HomeViewController::requestFirstLoad(OAuthServiceClient &engine)
+void HomeViewController::requestFirstLoad(ServiceClient &client)
 {
-    engine.getFollowedTimelineSinceID(0, 1, kPageSize);
+    client.getFollowedTimelineSinceID(0, 1, kPageSize);
 }
 
-void HomeViewController::requestRefresh(OAuthServiceClient &engine, qint64 sinceId)
+void HomeViewController::requestRefresh(ServiceClient &client, qint64 sinceId)
 {
-    engine.getFollowedTimelineSinceID(sinceId, 1, kPageSize);
+    client.getFollowedTimelineSinceID(sinceId, 1, kPageSize);
 }
 
-void HomeViewController::requestGapFill(OAuthServiceClient &engine, int page)
+QString HomeViewController::requestGapFill(ServiceClient &client, int page)
 {
-    engine.getFollowedTimelineSinceID(0, page, kPageSize);
+    return client.getFollowedTimelineSinceID(0, page, kPageSize);
 }
 
-void HomeViewController::requestLoadMore(OAuthServiceClient &engine, qint64 maxId)
+void HomeViewController::requestLoadMore(ServiceClient &client, qint64 maxId)
 {
-    engine.getFollowedTimelineSinceID(0, maxId, 0, kPageSize);
+    client.getFollowedTimelineSinceID(0, maxId, 0, kPageSize);
 }

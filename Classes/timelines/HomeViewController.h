@@ -10,22 +10,20 @@ class HomeViewController : public TimelineViewController
 public:
     explicit HomeViewController(QWidget *parent = nullptr);
 
-    OAuthServiceClient *homeEngine() const { return engine(); }
-    QString homeSinceID() const { return sinceID(); }
     qint64 homeSinceIDNumber() const { return sinceIDNumber(); }
-    TabBarItem *homeTabBarItem() { return tabBarItem(); }
 
 protected:
-    QString sinceIdKeyPrefix() const override { return QStringLiteral("homeSinceID"); }
-    QString cacheFileName() const override { return QStringLiteral("home.db"); }
+    std::optional<Counting> counting() const override
+    {
+        return Counting{QStringLiteral("homeSinceID"), QStringLiteral("home.db")};
+    }
     QString selectionTag() const override { return QStringLiteral("home"); }
     QString rowReuseIdentifier() const override;
     TimelineCell *makeRowCell(TableView *tableView) const override;
     std::optional<QColor> newEntryColour() const override;
-    QColor normalColour() const override { return QColor(Qt::white); }
-    int overflowReloadPeriodMs() const override { return 3000; }
-    void requestFirstLoad(OAuthServiceClient &engine) override;
-    void requestRefresh(OAuthServiceClient &engine, qint64 sinceId) override;
-    void requestGapFill(OAuthServiceClient &engine, int page) override;
-    void requestLoadMore(OAuthServiceClient &engine, qint64 maxId) override;
+    int overflowReloadPeriodMs() const override { return TimelineFeed::kOverflowReloadPeriodMs; }
+    void requestFirstLoad(ServiceClient &client) override;
+    void requestRefresh(ServiceClient &client, qint64 sinceId) override;
+    QString requestGapFill(ServiceClient &client, int page) override;
+    void requestLoadMore(ServiceClient &client, qint64 maxId) override;
 };

@@ -1,8 +1,9 @@
 #include "MentionsViewController.h"
 
 #include "MentionCell.h"
-#include "OAuthServiceClient.h"
+#include "ServiceClient.h"
 #include "TableView.h"
+#include "TimelinePalette.h"
 
 MentionsViewController::MentionsViewController(QWidget *parent)
     : TimelineViewController(parent)
@@ -28,30 +29,30 @@ TimelineCell *MentionsViewController::makeRowCell(TableView *tableView) const
 
 std::optional<QColor> MentionsViewController::newEntryColour() const
 {
-    return QColor::fromRgbF(0.6f, 0.4f, 0.2f); // brown
+    return TimelinePalette::mentionsNewEntry();
 }
 
 QColor MentionsViewController::normalColour() const
 {
-    return QColor::fromRgbF(0.333f, 0.333f, 0.333f); // dark grey
+    return TimelinePalette::darkGreyText();
 }
 
-void MentionsViewController::requestFirstLoad(OAuthServiceClient &engine)
+void MentionsViewController::requestFirstLoad(ServiceClient &client)
 {
-    engine.getRepliesSinceID(0, 0, 1, kPageSize);
+    client.getRepliesSinceID(0, 0, 1, kPageSize);
 }
 
-void MentionsViewController::requestRefresh(OAuthServiceClient &engine, qint64 sinceId)
+void MentionsViewController::requestRefresh(ServiceClient &client, qint64 sinceId)
 {
-    engine.getRepliesSinceID(sinceId, 1, kPageSize);
+    client.getRepliesSinceID(sinceId, 1, kPageSize);
 }
 
-void MentionsViewController::requestGapFill(OAuthServiceClient &engine, int page)
+QString MentionsViewController::requestGapFill(ServiceClient &client, int page)
 {
-    engine.getRepliesSinceID(0, page, kPageSize);
+    return client.getRepliesSinceID(0, page, kPageSize);
 }
 
-void MentionsViewController::requestLoadMore(OAuthServiceClient &engine, qint64 maxId)
+void MentionsViewController::requestLoadMore(ServiceClient &client, qint64 maxId)
 {
-    engine.getRepliesSinceID(0, maxId, 0, kPageSize);
+    client.getRepliesSinceID(0, maxId, 0, kPageSize);
 }

@@ -2,10 +2,11 @@
 
 #include "MessageCell.h"
 #include "NetworkActivityIndicator.h"
-#include "OAuthServiceClient.h"
 #include "RecordValue.h"
+#include "ServiceClient.h"
 #include "TableView.h"
 #include "TimelineCell.h"
+#include "TimelinePalette.h"
 #include "TimelineRowHeight.h"
 
 #include <QBoxLayout>
@@ -78,7 +79,7 @@ void MessageViewController::moveToOutBox()
 
 void MessageViewController::switchBox(bool inBox)
 {
-    setFirstLoad(false);
+    feed().setFirstLoad(false);
     setLoadingMore(false);
     m_inBox = inBox;
     prepare();
@@ -158,8 +159,7 @@ void MessageViewController::loadView()
     auto *cover = new QLabel(tr("Loading messages..."), this);
     cover->setObjectName(QStringLiteral("loadingView"));
     cover->setAlignment(Qt::AlignCenter);
-    cover->setAutoFillBackground(true);
-    cover->setStyleSheet(QStringLiteral("background: rgba(0, 0, 0, 160); color: white;"));
+    TimelinePalette::paintCover(cover);
     cover->hide();
     m_loadingView = cover;
 
@@ -185,11 +185,29 @@ TimelineCell *MessageViewController::makeRowCell(TableView *tableView) const
     return new MessageCell(tableView);
 }
 
-QString MessageViewController::rowName(const QVariantMap &entry) const
+std::optional<QColor> MessageViewController::newEntryColour() const
 {
-    if (m_inBox)
-        return TimelineViewController::rowName(entry);
-    return tr("To: %1").arg(screenNameOf(entry, QStringLiteral("recipient")));
+    return TimelinePalette::messagesNewEntry();
+}
+
+TimelineViewController::RowContent MessageViewController::rowContent(const QVariantMap &entry) const
+{
+    // The picture and the measured name are always the sender's; the out
+    // box labels the row with the recipient.
+    RowContent content = TimelineViewController::rowContent(entry);
+    const QVariantMap sender = entry.value(QStringLiteral("sender")).toMap();
+    content.name.clear();
+    content.pictureKey.clear();
+    content.measuredName.clear();
+    if (sender.contains(QStringLiteral("screen_name"))) {
+        content.name = RecordValue::text(sender.value(QStringLiteral("screen_name")));
+        content.pictureKey = content.name;
+        content.measuredName = content.name;
+        content.pictureUrl = RecordValue::text(sender.value(QStringLiteral("profile_image_url")));
+        if (!m_inBox)
+            content.name = tr("To: %1").arg(screenNameOf(entry, QStringLiteral("recipient")));
+    }
+    return content;
 }
 
 int MessageViewController::fixedRowHeight(int) const
@@ -207,40 +225,32 @@ bool MessageViewController::countsAsNew(const QVariantMap &entry) const
         == 0;
 }
 
-// ---- replies and requests -----------------------------------------------
+// ---- requests -------------------------------------------------------------
 
-void MessageViewController::directMessagesReceived(const QVariantList &records, const QString &)
+void MessageViewController::requestFirstLoad(ServiceClient &client)
 {
-    handleReply(records);
+    client.getDirectMessagesSinceID(0, 0, 1, kPageSize);
+    client.getSentDirectMessagesSinceID(0, 0, 1, kPageSize);
 }
 
-void MessageViewController::statusesReceived(const QVariantList &, const QString &) {}
-
-void MessageViewController::requestFirstLoad(OAuthServiceClient &engine)
-{
-    engine.getDirectMessagesSinceID(0, 0, 1, kPageSize);
-    engine.getSentDirectMessagesSinceID(0, 0, 1, kPageSize);
-}
-
-void MessageViewController::requestRefresh(OAuthServiceClient &engine, qint64 sinceId)
+void MessageViewController::requestRefresh(ServiceClient &client, qint64 sinceId)
 {
     // The manual refresh asks the newest page of each list afresh (since 0);
     // the shell's timer asks only what is newer than the since id, and the
     // merge by id keeps every message once.
-    engine.getDirectMessagesSinceID(sinceId, 0, 0, kPageSize);
-    engine.getSentDirectMessagesSinceID(sinceId, 0, 0, kPageSize);
+    client.getDirectMessagesSinceID(sinceId, 0, 0, kPageSize);
+    client.getSentDirectMessagesSinceID(sinceId, 0, 0, kPageSize);
 }
 
-void MessageViewController::requestGapFill(OAuthServiceClient &engine, int page)
+QString MessageViewController::requestGapFill(ServiceClient &client, int page)
 {
     if (!loadingMore() || m_inBox)
-        engine.getDirectMessagesSinceID(0, 0, page, kPageSize);
-    else
-        engine.getSentDirectMessagesSinceID(0, 0, page, kPageSize);
+        return client.getDirectMessagesSinceID(0, 0, page, kPageSize);
+    return client.getSentDirectMessagesSinceID(0, 0, page, kPageSize);
 }
 
-void MessageViewController::requestLoadMore(OAuthServiceClient &engine, qint64 maxId)
+void MessageViewController::requestLoadMore(ServiceClient &client, qint64 maxId)
 {
-    engine.getDirectMessagesSinceID(0, maxId, 0, kPageSize);
-    engine.getSentDirectMessagesSinceID(0, maxId, 0, kPageSize);
+    client.getDirectMessagesSinceID(0, maxId, 0, kPageSize);
+    client.getSentDirectMessagesSinceID(0, maxId, 0, kPageSize);
 }

@@ -14,10 +14,6 @@ class MessageViewController : public TimelineViewController
 public:
     explicit MessageViewController(QWidget *parent = nullptr);
 
-    OAuthServiceClient *messageEngine() const { return engine(); }
-    QString messageSinceID() const { return sinceID(); }
-    qint64 messageSinceIDNumber() const { return sinceIDNumber(); }
-
     // true labels rows with the sender, false with "To: " and the recipient.
     bool inBox() const { return m_inBox; }
     void setInBox(bool inBox) { m_inBox = inBox; }
@@ -39,19 +35,16 @@ public:
     // The cover shown from a box switch until the next reply ends.
     QWidget *loadingView() const { return m_loadingView; }
 
-    void directMessagesReceived(const QVariantList &records, const QString &identifier) override;
-    void statusesReceived(const QVariantList &records, const QString &identifier) override;
-
 protected:
-    QString sinceIdKeyPrefix() const override { return QStringLiteral("messageSinceID"); }
-    QString cacheFileName() const override { return QStringLiteral("message.db"); }
+    std::optional<Counting> counting() const override
+    {
+        return Counting{QStringLiteral("messageSinceID"), QStringLiteral("message.db")};
+    }
     QString selectionTag() const override { return QStringLiteral("message"); }
     QString rowReuseIdentifier() const override;
     TimelineCell *makeRowCell(TableView *tableView) const override;
-    std::optional<QColor> newEntryColour() const override { return QColor(Qt::yellow); }
-    QColor normalColour() const override { return QColor(Qt::white); }
-    QString authorKey() const override { return QStringLiteral("sender"); }
-    QString rowName(const QVariantMap &entry) const override;
+    std::optional<QColor> newEntryColour() const override;
+    RowContent rowContent(const QVariantMap &entry) const override;
     int fixedRowHeight(int section) const override;
     const QVariantList &shownList() const override { return m_sortedArray; }
     void listChanged() override;
@@ -60,10 +53,10 @@ protected:
     bool savesCache() const override { return m_inBox; }
     void replyEnded() override;
     bool deselectsChosenRow() const override { return false; }
-    void requestFirstLoad(OAuthServiceClient &engine) override;
-    void requestRefresh(OAuthServiceClient &engine, qint64 sinceId) override;
-    void requestGapFill(OAuthServiceClient &engine, int page) override;
-    void requestLoadMore(OAuthServiceClient &engine, qint64 maxId) override;
+    void requestFirstLoad(ServiceClient &client) override;
+    void requestRefresh(ServiceClient &client, qint64 sinceId) override;
+    QString requestGapFill(ServiceClient &client, int page) override;
+    void requestLoadMore(ServiceClient &client, qint64 maxId) override;
 
     void loadView() override;
     void resizeEvent(QResizeEvent *event) override;

@@ -13,7 +13,8 @@ public:
 
     QString backgroundPictureName() const override { return QStringLiteral("the_green"); }
     QString pressedPictureName() const override { return QStringLiteral("green_up_push"); }
-    QColor defaultTextColour() const override { return QColor(0x1f, 0x33, 0x1a); }
-    QColor nameColour() const override { return QColor(0x17, 0x2a, 0x12); }
-    QColor dateColour() const override { return QColor(0x4f, 0x6b, 0x45); }
+    // Dark text on the light green rows.
+    QColor defaultTextColour() const override { return QColor(0x1f, 0x33, 0x1f); }
+    QColor nameColour() const override { return QColor(0x10, 0x22, 0x10); }
+    QColor dateColour() const override { return QColor(0x4a, 0x66, 0x4a); }
 };

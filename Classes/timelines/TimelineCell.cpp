@@ -29,11 +29,7 @@ const QFont &TimelineCell::nameFont()
 
 const QFont &TimelineCell::defaultTextFont()
 {
-    static const QFont font = [] {
-        QFont f(QStringLiteral("Helvetica"));
-        f.setPixelSize(13);
-        return f;
-    }();
+    static const QFont font = TimelineRowHeight::textFont(QString());
     return font;
 }
 
@@ -158,9 +154,12 @@ void TimelineCell::paintEvent(QPaintEvent *)
 
     painter.setFont(m_textFont);
     painter.setPen(m_textColour);
-    // The height rule measures a smaller font than the row shows, so a long
-    // text may not fit: cut it at the time line rather than write over it.
-    const QRect text = textRect(width(), height());
+    // The height rule measures this font at this width, so the text fits; a
+    // text that still does not (a font that falls back to another, say)
+    // ends with the last whole line above the time line, never half a line.
+    QRect text = textRect(width(), height());
+    const int lineSpacing = std::max(1, QFontMetrics(m_textFont).lineSpacing());
+    text.setHeight(std::max(lineSpacing, text.height() / lineSpacing * lineSpacing));
     painter.save();
     painter.setClipRect(text);
     painter.drawText(text, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, m_cellTweet);

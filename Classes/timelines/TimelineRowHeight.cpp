@@ -6,19 +6,16 @@
 
 #include <algorithm>
 
-int TimelineRowHeight::measuringPixelSize(const QString &fontSize)
+QFont TimelineRowHeight::textFont(const QString &fontSize)
 {
-    if (fontSize == QLatin1String("Medium"))
-        return 16;
-    if (fontSize == QLatin1String("Large"))
-        return 20;
-    return 12;
-}
-
-QFont TimelineRowHeight::measuringFont(const QString &fontSize)
-{
+    const bool medium = fontSize == QLatin1String("Medium");
+    if (!medium && fontSize != QLatin1String("Large")) {
+        QFont font(QStringLiteral("Helvetica"));
+        font.setPixelSize(13);
+        return font;
+    }
     QFont font = QGuiApplication::font();
-    font.setPixelSize(measuringPixelSize(fontSize));
+    font.setPixelSize(medium ? 16 : 20);
     return font;
 }
 
@@ -44,12 +41,4 @@ int TimelineRowHeight::estimatedHeight(const QString &measuringText, int pixelSi
     const int textWidth = int(std::min<qsizetype>(textLength, kBound)) * pixelSize / 2;
     const int lines = std::max(1, (textWidth + column - 1) / column) + (split < 0 ? 0 : 1);
     return std::min(kBound, lines * pixelSize * 6 / 5);
-}
-
-int TimelineRowHeight::height(const QString &text, const QString &name, const QFont &font, int width, int base)
-{
-    if (text.isNull())
-        return kMissingText;
-    const int measured = measuredHeight(measuringText(text, name), font, width);
-    return std::max(base + measured, kMinimum) + 1;
 }

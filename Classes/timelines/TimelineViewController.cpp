@@ -1,27 +1,24 @@
 #include "TimelineViewController.h"
 
-#include "AppConfig.h"
-#include "AppPaths.h"
-#include "CredentialStore.h"
 #include "FirstPaint.h"
+#include "LoadingView.h"
 #include "LoggingCategories.h"
 #include "NetworkActivityIndicator.h"
-#include "OAuthServiceClient.h"
 #include "ProfileImageCache.h"
 #include "ProfileImageFetcher.h"
 #include "RecordValue.h"
 #include "ScreenRouter.h"
+#include "ServiceClient.h"
 #include "SettingsStore.h"
 #include "StatusDeletions.h"
 #include "TabBarItem.h"
 #include "TableView.h"
 #include "TimelineActionCell.h"
-#include "TimelineCache.h"
 #include "TimelineCell.h"
+#include "TimelinePalette.h"
 #include "TimelineRowHeight.h"
 
 #include <QDateTime>
-#include <QDebug>
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
@@ -29,6 +26,7 @@
 #include <QPainter>
 #include <QPropertyAnimation>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -37,81 +35,57 @@
 namespace {
 
 const QString kFontSizeKey = QStringLiteral("fontSize");
-const QString kOverLimitBadge = QStringLiteral("200+");
 constexpr int kHeightCacheLimit = 20000;
-
-QVariantMap authorOf(const QVariantMap &entry, const QString &key)
-{
-    return entry.value(key).toMap();
-}
 
 } // namespace
 
 TimelineViewController::TimelineViewController(QWidget *parent)
     : ViewController(parent)
+    , m_feed(new TimelineFeed(*this, this))
 {
-    m_retryTimer = new QTimer(this);
-    m_retryTimer->setSingleShot(true);
-    connect(m_retryTimer, &QTimer::timeout, this, [this] { prepare(); });
+    connect(m_feed, &TimelineFeed::entriesChanged, this, &TimelineViewController::onEntriesChanged);
     connect(&StatusDeletions::shared(), &StatusDeletions::statusDeleted, this, &TimelineViewController::removeEntry);
+    connect(m_feed, &TimelineFeed::badgeChanged, this,
+        [this](const QString &badge) { tabBarItem()->setBadgeValue(badge); });
+    connect(m_feed, &TimelineFeed::placeTable, this, &TimelineViewController::placeTable);
+    connect(m_feed, &TimelineFeed::reloadNeeded, this, &TimelineViewController::reloadTable);
+    connect(m_feed, &TimelineFeed::replyEnded, this, &TimelineViewController::onReplyEnded);
+    connect(m_feed, &TimelineFeed::noEntries, this, &TimelineViewController::showNoEntries);
+    connect(m_feed, &TimelineFeed::activityChanged, this, [this](bool shown) {
+        if (shown)
+            showActivity();
+        else
+            hideActivity();
+    });
+    connect(m_feed, &TimelineFeed::failureStopped, this, [this](const ServiceError &error) {
+        hideLoadingCover();
+        failureStopped(error);
+    });
+    connect(m_feed, &TimelineFeed::failureNoted, this, [this](const QString &note) {
+        hideLoadingCover();
+        if (m_failureLabel) {
+            m_failureLabel->setText(note);
+            m_failureLabel->show();
+        }
+    });
+    connect(m_feed, &TimelineFeed::failureCleared, this, [this] {
+        if (m_failureLabel)
+            m_failureLabel->hide();
+    });
+    connect(m_feed, &TimelineFeed::signInRefused, this, [this] {
+        if (m_twitterController)
+            m_twitterController->signInExpired();
+    });
 }
 
 TimelineViewController::~TimelineViewController()
 {
-    // The client reports to this screen; it must not outlive the parts of it
-    // that are already gone.
-    if (m_engine)
-        m_engine->closeAllConnections();
+    // The feed's client reports to the feed; it must hear nothing once the
+    // rows it would fill are gone.
+    if (ServiceClient *client = m_feed->client())
+        client->closeAllConnections();
     if (m_showingActivity)
         NetworkActivityIndicator::shared().setVisible(false);
-}
-
-// ---- properties ---------------------------------------------------------
-
-void TimelineViewController::setReceivedStatuses(const QVariantList &statuses)
-{
-    m_receivedStatuses = statuses;
-    ++m_listGeneration;
-    listChanged();
-}
-
-void TimelineViewController::removeEntry(qint64 statusId)
-{
-    QVariantList kept;
-    for (const QVariant &entry : std::as_const(m_receivedStatuses)) {
-        // Statuses only: a message or a user of another list may carry the same number.
-        if (!(entry.toMap().contains(QStringLiteral("user")) && entryId(entry) == statusId))
-            kept.append(entry);
-    }
-    if (kept.size() == m_receivedStatuses.size())
-        return;
-    setReceivedStatuses(kept);
-    if (m_myView)
-        reloadTable();
-    saveStatus();
-}
-
-void TimelineViewController::setProfileImagesDic(std::shared_ptr<ProfileImageCache> cache)
-{
-    m_profileImagesDic = std::move(cache);
-}
-
-void TimelineViewController::removeMyViewFromScreen()
-{
-    if (m_myView)
-        m_myView->hide();
-    m_shownIds.clear();
-}
-
-bool TimelineViewController::retryPending() const
-{
-    return m_retryTimer->isActive();
-}
-
-QString TimelineViewController::cacheFilePath() const
-{
-    const QString name = cacheFileName();
-    return name.isEmpty() ? QString() : AppPaths::documentPath(name);
 }
 
 // ---- view ---------------------------------------------------------------
@@ -127,13 +101,16 @@ void TimelineViewController::loadView()
     m_failureLabel->setWordWrap(true);
     m_failureLabel->setAlignment(Qt::AlignCenter);
     m_failureLabel->setContentsMargins(8, 4, 8, 4);
-    m_failureLabel->setStyleSheet(QStringLiteral("background: #fff4d6; color: #5a4300;"));
+    TimelinePalette::paintNote(m_failureLabel);
     m_failureLabel->hide();
     layout->addWidget(m_failureLabel);
 
     m_myView = new TableView(this);
     m_myView->setDataSource(this);
     m_myView->setDelegate(this);
+    // The rows are measured for the viewport's width: keep it from changing
+    // as the list grows past the screen.
+    m_myView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_myView->installEventFilter(this);
     m_myView->hide();
     layout->addWidget(m_myView, 1);
@@ -150,37 +127,10 @@ void TimelineViewController::loadView()
 
 void TimelineViewController::viewDidLoad()
 {
-    m_failed = 0;
     // A view made by a reply that places the table must not swap the list
     // that reply built for the older cached one.
-    if (!m_firstLoad)
+    if (!m_feed->firstLoad())
         loadStatus();
-}
-
-void TimelineViewController::viewDidDisappear(bool animated)
-{
-    ViewController::viewDidDisappear(animated);
-    // Another tab was chosen; a pushed page (animated) keeps the badge.
-    if (!animated)
-        badgeInit();
-}
-
-bool TimelineViewController::eventFilter(QObject *watched, QEvent *event)
-{
-    if (m_myView && watched == m_myView && event->type() == QEvent::Resize) {
-        // Heights follow the width: a width other than the one the rows were
-        // laid out for lays them out again.
-        if (!m_receivedStatuses.isEmpty() && rowWidth() != m_laidOutWidth) {
-            m_laidOutWidth = rowWidth();
-            QTimer::singleShot(0, this, [this] { reloadTable(); });
-        }
-    } else if (event->type() == QEvent::Paint && !m_firstPaintReported && qobject_cast<TimelineCell *>(watched)) {
-        // An entry row painting itself: the list is on screen.
-        m_firstPaintReported = true;
-        QTimer::singleShot(0, this, &TimelineViewController::firstListPainted);
-        watched->removeEventFilter(this);
-    }
-    return ViewController::eventFilter(watched, event);
 }
 
 // ---- steps --------------------------------------------------------------
@@ -189,265 +139,126 @@ void TimelineViewController::prepare()
 {
     if (!m_twitterController)
         return;
-    m_retryTimer->stop();
-    m_key = sinceIdKeyPrefix() + m_twitterController->username();
-
-    if (m_engine) {
-        m_engine->closeAllConnections();
-        m_engine->deleteLater();
-    }
-    m_sinceID = storedSinceId();
-    m_theNumberOfNewTweets = 0;
-    // Gap fill counts pages from here, for each load afresh.
-    m_currentCount = kPageSize;
-    m_currentPage = 1;
-    m_loaded = true;
-    m_loading = true;
-    if (!m_profileImagesDic)
-        m_profileImagesDic = std::make_shared<ProfileImageCache>();
+    m_feed->setAccountName(m_twitterController->username());
+    m_feed->prepare(false);
+    if (!m_pictureCache)
+        m_pictureCache = std::make_shared<ProfileImageCache>();
     // At start the cached list is drawn first; the token is read and the
     // connection opened after that.
     if (!m_firstLoadWaiting) {
         m_firstLoadWaiting = true;
-        FirstPaint::whenWindowPainted(this, [this] { startFirstLoad(); });
+        FirstPaint::whenWindowPainted(this, [this] {
+            m_firstLoadWaiting = false;
+            m_feed->start();
+        });
     }
-}
-
-void TimelineViewController::startFirstLoad()
-{
-    m_firstLoadWaiting = false;
-    // prepare() has closed the client of an earlier load.
-    auto *engine = new OAuthServiceClient(this, this);
-    engine->setSignInDelegate(this);
-    engine->setConsumerKey(AppConfig::current().consumerKey);
-    engine->setConsumerSecret(AppConfig::current().consumerSecret);
-    // Takes up the account's cached token; no sign-in is shown from here.
-    engine->isAuthorized();
-    m_engine = engine;
-    requestFirstLoad(*engine);
 }
 
 void TimelineViewController::refreshTweet()
 {
-    refresh(false);
+    m_feed->refresh(false);
 }
 
 void TimelineViewController::autoRefresh()
 {
-    refresh(true);
-}
-
-void TimelineViewController::refresh(bool automatic)
-{
-    if (!m_engine)
-        return;
-    m_sinceID = storedSinceId();
-    m_sinceIDNumber = RecordValue::int64(m_sinceID);
-    m_theNumberOfNewTweets = 0;
-    m_currentPage = 1;
-    if (refreshReplacesList(automatic)) {
-        // The first page to arrive replaces the list, later ones join it.
-        m_firstLoad = false;
-        m_loadingMore = false;
-        requestRefresh(*m_engine, 0);
-    } else {
-        m_loadingMore = true;
-        requestRefresh(*m_engine, m_sinceIDNumber);
-    }
-    showActivity();
+    m_feed->refresh(true);
 }
 
 void TimelineViewController::loadMore()
 {
-    // Nothing to page back from before the first entries arrive.
-    if (!m_engine || shownList().isEmpty())
-        return;
-    showActivity();
-    m_loadingMore = true;
-    requestLoadMore(*m_engine, entryId(shownList().last()) - 1);
+    m_feed->loadMore();
 }
 
-void TimelineViewController::handleReply(const QVariantList &page)
+void TimelineViewController::resetForAccount()
 {
-    if (m_loadingMore)
-        mergeReply(page);
-    else
-        firstLoadReply(page);
+    m_feed->resetForAccount();
+    removeMyViewFromScreen();
 }
 
-void TimelineViewController::firstLoadReply(const QVariantList &page)
+void TimelineViewController::loadStatus()
 {
-    if (!m_firstLoad) {
-        // The cached list shown so far is dropped.
-        setReceivedStatuses(mergePage({}, page));
-        m_firstLoad = true;
-    } else {
-        setReceivedStatuses(mergePage(m_receivedStatuses, page));
-    }
-    if (m_receivedStatuses.isEmpty()) {
-        showNoEntries();
-        end();
+    m_readingCache = true;
+    const bool read = m_feed->loadCache();
+    m_readingCache = false;
+    if (!read)
         return;
-    }
-    m_sinceIDNumber = storedSinceIdNumber();
-    // The very first load of an account counts nothing.
-    if (m_sinceIDNumber == 0)
-        sinceIdAdvance();
-    counting();
-    if (m_theNumberOfNewTweets > 0 && gapOpen()) {
-        gapFill();
-        if (m_theNumberOfNewTweets > kNewEntryLimit) {
-            tabBarItem()->setBadgeValue(kOverLimitBadge);
-            sinceIdAdvance();
-            reloadTable();
-            placeTable(overflowReloadPeriodMs());
-        }
-        end();
-        return;
-    }
-    if (m_theNumberOfNewTweets > 0)
-        sinceIdAdvance();
     reloadTable();
-    placeTable(1000);
-    end();
+    placeTable(0);
+    scrollToHideReloadRow();
+    if (!m_pictureCache)
+        m_pictureCache = std::make_shared<ProfileImageCache>();
+    FirstPaint::whenWindowPainted(this, [this] { fetchPictures(0, int(shownList().size())); });
 }
 
-void TimelineViewController::mergeReply(const QVariantList &page)
+void TimelineViewController::applyFontSizeSetting(TimelineCell *cell)
 {
-    if (page.isEmpty()) {
-        m_sinceIDNumber = storedSinceIdNumber();
-    } else {
-        if (entryId(page.first()) == m_sinceIDNumber) {
-            // Nothing newer than what is held: dropped, and the request is over.
-            m_loading = false;
-            hideActivity();
-            return;
-        }
-        setReceivedStatuses(mergePage(m_receivedStatuses, page));
-    }
-    counting();
-    if (m_theNumberOfNewTweets <= 0) {
-        reloadTable();
-        end();
-        return;
-    }
-    // A full page whose oldest entry is still new leaves entries between it
-    // and the held ones: that is a gap too, though the list's last entry is
-    // older than the since id.
-    const bool pageStopsShort = page.size() >= kPageSize && entryId(page.last()) > m_sinceIDNumber;
-    if (gapOpen() || pageStopsShort) {
-        gapFill();
-        m_loadingMore = true;
-        if (m_theNumberOfNewTweets > kNewEntryLimit) {
-            tabBarItem()->setBadgeValue(kOverLimitBadge);
-            sinceIdAdvance();
-        }
-        reloadTable();
-        end();
-        return;
-    }
-    sinceIdAdvance();
-    reloadTable();
-    end();
-}
-
-void TimelineViewController::counting()
-{
-    // The entries of the list newer than the since id, counted once per
-    // reply: the count is the number of new rows, whatever pages brought them.
-    int count = 0;
-    for (const QVariant &entry : std::as_const(m_receivedStatuses)) {
-        if (entryId(entry) > m_sinceIDNumber && countsAsNew(entry.toMap()))
-            ++count;
-    }
-    m_theNumberOfNewTweets = count;
-    if (count > 0)
-        tabBarItem()->setBadgeValue(QString::number(count));
-    fetchAllPictures();
-}
-
-void TimelineViewController::sinceIdAdvance()
-{
-    if (m_receivedStatuses.isEmpty())
-        return;
-    m_sinceID = RecordValue::text(m_receivedStatuses.first().toMap().value(QStringLiteral("id")));
-    m_sinceIDNumber = RecordValue::int64(m_sinceID);
     SettingsStore &settings = SettingsStore::standard();
-    settings.setObject(m_sinceID, m_key);
-    settings.synchronize();
+    if (!settings.contains(kFontSizeKey)) {
+        settings.setObject(QStringLiteral("Small"), kFontSizeKey);
+        settings.synchronize();
+    }
+    cell->setTextFont(TimelineRowHeight::textFont(settings.stringForKey(kFontSizeKey)));
 }
 
-bool TimelineViewController::gapOpen() const
+void TimelineViewController::removeEntry(qint64 statusId)
 {
-    if (m_receivedStatuses.isEmpty())
-        return false;
-    return entryId(m_receivedStatuses.last()) > RecordValue::int64(m_sinceID);
+    if (m_feed->removeStatus(statusId) && m_myView)
+        reloadTable();
 }
 
-void TimelineViewController::gapFill()
+void TimelineViewController::onEntriesChanged(TimelineFeed::Change change)
 {
-    if (!m_engine)
-        return;
-    ++m_currentPage;
-    requestGapFill(*m_engine, m_currentPage);
+    ++m_listGeneration;
+    listChanged();
+    // Only the entries that came in need their pictures; a list read from
+    // the cache fetches once the window is drawn.
+    if (change.kind == TimelineFeed::Change::Inserted)
+        fetchPictures(change.first, change.count);
+    else if (!m_readingCache)
+        fetchPictures(0, int(m_feed->entries().size()));
+}
+
+void TimelineViewController::showLoadingCover()
+{
+    ensureViewLoaded();
+    if (!m_loadingCover)
+        m_loadingCover = new LoadingView(this);
+    m_loadingCover->setText(tr("Loading..."));
+    m_loadingCover->showOver(this);
+}
+
+void TimelineViewController::hideLoadingCover()
+{
+    if (m_loadingCover)
+        m_loadingCover->hide();
+}
+
+void TimelineViewController::onReplyEnded(bool scrollAway)
+{
+    hideLoadingCover();
+    if (scrollAway && isAtTop())
+        scrollToHideReloadRow(endScrollAnimated());
+    replyEnded();
 }
 
 void TimelineViewController::placeTable(int reloadPeriodMs)
 {
     ensureViewLoaded();
+    // The view may have been made just now, after the list was built (a tab
+    // not shown yet): its rows must be there before the End scrolls.
+    if (m_shownGeneration != m_listGeneration)
+        reloadTable();
     m_myView->show();
     m_loadingInitialTweets->hide();
     m_noTweetsAreDownloaded->hide();
     if (!m_timer && reloadPeriodMs > 0) {
         m_timer = new QTimer(this);
-        connect(m_timer, &QTimer::timeout, this, &TimelineViewController::done);
+        connect(m_timer, &QTimer::timeout, this, &TimelineViewController::reloadVisibleRows);
         m_timer->start(reloadPeriodMs);
     }
 }
 
-void TimelineViewController::end()
-{
-    m_loading = false;
-    if (!m_loadingMore && isAtTop())
-        scrollToHideReloadRow();
-    hideActivity();
-    saveStatus();
-    replyEnded();
-}
-
-void TimelineViewController::loadStatus()
-{
-    m_firstLoad = false;
-    const QString path = cacheFilePath();
-    if (path.isEmpty())
-        return;
-    const std::optional<QVariantList> cached = TimelineCache(path).load();
-    if (!cached)
-        return;
-    setReceivedStatuses(*cached);
-    reloadTable();
-    placeTable(0);
-    scrollToHideReloadRow();
-    if (!m_profileImagesDic)
-        m_profileImagesDic = std::make_shared<ProfileImageCache>();
-    FirstPaint::whenWindowPainted(this, [this] { fetchAllPictures(); });
-}
-
-void TimelineViewController::saveStatus()
-{
-    const QString path = cacheFilePath();
-    if (path.isEmpty() || !savesCache())
-        return;
-    if (!TimelineCache(path).save(m_receivedStatuses))
-        qCWarning(lcTimelines) << "Could not write" << path;
-}
-
-void TimelineViewController::badgeInit()
-{
-    tabBarItem()->setBadgeValue(QString());
-}
-
-void TimelineViewController::done()
+void TimelineViewController::reloadVisibleRows()
 {
     if (!m_myView || !m_myView->isVisible())
         return;
@@ -462,53 +273,216 @@ void TimelineViewController::done()
         m_myView->reloadRowsAtIndexPaths(visible);
 }
 
-void TimelineViewController::pictureFetch(const QVariantMap &entry)
+// ---- pictures -----------------------------------------------------------
+
+void TimelineViewController::fetchPictures(int first, int count)
 {
-    const QVariantMap author = authorOf(entry, authorKey());
-    const QVariant name = author.value(QStringLiteral("screen_name"));
-    if (!name.isValid() || RecordValue::isNull(name))
-        return;
-    ProfileImageFetcher::fetch(m_profileImagesDic, RecordValue::text(name),
-        RecordValue::text(author.value(QStringLiteral("profile_image_url"))));
+    if (!m_pictureCache)
+        m_pictureCache = std::make_shared<ProfileImageCache>();
+    const QVariantList &entries = m_feed->entries();
+    const int end = std::min(int(entries.size()), first + count);
+    for (int i = std::max(0, first); i < end; ++i)
+        fetchPicture(rowContent(entries.at(i).toMap()));
 }
 
-void TimelineViewController::fetchAllPictures()
+void TimelineViewController::fetchPicture(const RowContent &content)
 {
-    if (!m_profileImagesDic)
-        m_profileImagesDic = std::make_shared<ProfileImageCache>();
-    for (const QVariant &entry : std::as_const(m_receivedStatuses))
-        pictureFetch(entry.toMap());
+    if (!content.pictureKey.isEmpty())
+        ProfileImageFetcher::fetch(m_pictureCache, content.pictureKey, content.pictureUrl);
 }
 
-QString TimelineViewController::storedSinceId() const
+// ---- rows ---------------------------------------------------------------
+
+TimelineViewController::RowContent TimelineViewController::rowContent(const QVariantMap &entry) const
 {
-    return SettingsStore::standard().stringForKey(m_key);
+    RowContent content;
+    content.text = entry.value(QStringLiteral("text"));
+    content.createdAt = entry.value(QStringLiteral("created_at"));
+    const QVariantMap user = entry.value(QStringLiteral("user")).toMap();
+    const QVariant name = user.value(QStringLiteral("screen_name"));
+    if (name.isValid() && !RecordValue::isNull(name)) {
+        content.name = RecordValue::text(name);
+        content.pictureKey = content.name;
+        content.pictureUrl = RecordValue::text(user.value(QStringLiteral("profile_image_url")));
+        content.measuredName = content.name;
+        content.screenName = content.name;
+    }
+    return content;
 }
 
-qint64 TimelineViewController::storedSinceIdNumber() const
+QColor TimelineViewController::normalColour() const
 {
-    return RecordValue::int64(storedSinceId());
+    return TimelinePalette::lightText();
 }
 
-// ---- table --------------------------------------------------------------
+int TimelineViewController::numberOfSectionsInTableView(TableView *)
+{
+    return numberOfSections();
+}
+
+int TimelineViewController::numberOfRowsInSection(TableView *, int section)
+{
+    return section == 1 ? int(shownList().size()) : 1;
+}
+
+bool TimelineViewController::isNewRow(int row)
+{
+    // The rows the badge counted: the entries that count as new and were
+    // newer than the since id when the badge was set.
+    const QString badge = tabBarItem()->badgeValue();
+    if (badge.isEmpty())
+        return false;
+    const QVariantMap entry = shownList().value(row).toMap();
+    if (!countsAsNew(entry))
+        return false;
+    return badge == TimelineFeed::kOverLimitBadge || entryId(entry) > m_feed->badgeSinceId();
+}
+
+TableViewCell *TimelineViewController::cellForRowAtIndexPath(TableView *tableView, const IndexPath &indexPath)
+{
+    if (indexPath.section != 1) {
+        const auto kind
+            = indexPath.section == 0 ? TimelineActionCell::Kind::Reload : TimelineActionCell::Kind::LoadMore;
+        if (TableViewCell *cell = tableView->dequeueReusableCellWithIdentifier(TimelineActionCell::identifier(kind)))
+            return cell;
+        return new TimelineActionCell(kind, tableView);
+    }
+
+    auto *cell = qobject_cast<TimelineCell *>(tableView->dequeueReusableCellWithIdentifier(rowReuseIdentifier()));
+    if (!cell) {
+        cell = makeRowCell(tableView);
+        if (!m_firstPaintReported)
+            cell->installEventFilter(this);
+    }
+    const RowContent content = rowContent(shownList().value(indexPath.row).toMap());
+
+    applyFontSizeSetting(cell);
+    cell->setCellTweet(RecordValue::text(content.text));
+    cell->setCellName(content.name);
+    const QImage picture
+        = content.pictureKey.isEmpty() || !m_pictureCache ? QImage() : m_pictureCache->image(content.pictureKey);
+    cell->setCellImage(picture.isNull() ? picture : rowPicture(picture));
+    if (const std::optional<QColor> colour = newEntryColour())
+        cell->setTextColour(isNewRow(indexPath.row) ? *colour : normalColour());
+    cell->setCellDate(timeText(content.createdAt));
+    return cell;
+}
+
+int TimelineViewController::fixedRowHeight(int section) const
+{
+    return section == 0 ? TimelineRowHeight::kReloadRow : TimelineRowHeight::kLoadMoreRow;
+}
+
+int TimelineViewController::rowHeightBase() const
+{
+    return TimelineRowHeight::kBase;
+}
+
+int TimelineViewController::missingTextHeight() const
+{
+    return TimelineRowHeight::kMissingText;
+}
+
+int TimelineViewController::rowHeight(const IndexPath &indexPath, bool estimate)
+{
+    if (indexPath.section != 1)
+        return fixedRowHeight(indexPath.section);
+    const RowContent content = rowContent(shownList().value(indexPath.row).toMap());
+    if (!content.text.isValid() || RecordValue::isNull(content.text))
+        return missingTextHeight();
+    const QString name = content.measuredName.isEmpty() ? TimelineRowHeight::anonymousName() : content.measuredName;
+
+    const int width = rowWidth();
+    // Keyed by the font's size, not the setting's text: a missing setting
+    // and "Small" (written by the first row filled) measure alike.
+    const QFont font = TimelineRowHeight::textFont(fontSizeSetting());
+    const int pixelSize = font.pixelSize();
+    if (width != m_heightsWidth || pixelSize != m_heightsPixelSize || m_heights.size() > kHeightCacheLimit) {
+        m_heights.clear();
+        m_heightsWidth = width;
+        m_heightsPixelSize = pixelSize;
+    }
+    const QString measuring = TimelineRowHeight::measuringText(RecordValue::text(content.text), name);
+    // The measured text's height is kept; the base is the member's.
+    int measured = 0;
+    if (auto it = m_heights.constFind(measuring); it != m_heights.constEnd()) {
+        measured = *it;
+    } else if (estimate) {
+        measured = TimelineRowHeight::estimatedHeight(measuring, pixelSize, width);
+    } else {
+        measured = TimelineRowHeight::measuredHeight(measuring, font, width);
+        m_heights.insert(measuring, measured);
+    }
+    return std::max(rowHeightBase() + measured, TimelineRowHeight::kMinimum) + 1;
+}
+
+void TimelineViewController::didSelectRowAtIndexPath(TableView *tableView, const IndexPath &indexPath)
+{
+    switch (indexPath.section) {
+    case 0:
+        showActivity();
+        refreshTweet();
+        break;
+    case 1:
+        if (indexPath.row < shownList().size()) {
+            if (auto *cell = qobject_cast<TimelineCell *>(tableView->cellForRowAtIndexPath(indexPath)))
+                cell->startTimer();
+            m_selectedDic = shownList().at(indexPath.row).toMap();
+            if (opensEntry(m_selectedDic)) {
+                emit rowChosen(m_selectedDic, selectionTag());
+                ScreenRouter::open(ScreenRouter::shared().tweetPage, tr("The tweet page"), this, selectionTag(),
+                    m_selectedDic, m_pictureCache);
+            }
+            // The chosen row stays marked for when the user comes back.
+            if (!deselectsChosenRow())
+                return;
+        }
+        break;
+    case 2:
+        loadMore();
+        break;
+    default:
+        break;
+    }
+    tableView->deselectRowAtIndexPath(indexPath, false);
+}
+
+// ---- kept helpers -------------------------------------------------------
+
+bool TimelineViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_myView && watched == m_myView && event->type() == QEvent::Resize) {
+        // Heights follow the width: a width other than the one the rows were
+        // laid out for lays them out again.
+        if (!m_feed->entries().isEmpty() && rowWidth() != m_laidOutWidth) {
+            m_laidOutWidth = rowWidth();
+            QTimer::singleShot(0, this, [this] { reloadTable(); });
+        }
+    } else if (event->type() == QEvent::Paint && !m_firstPaintReported && qobject_cast<TimelineCell *>(watched)) {
+        // An entry row painting itself: the list is on screen.
+        m_firstPaintReported = true;
+        QTimer::singleShot(0, this, &TimelineViewController::firstListPainted);
+        watched->removeEventFilter(this);
+    }
+    return ViewController::eventFilter(watched, event);
+}
 
 bool TimelineViewController::isAtTop() const
 {
     return !m_myView || m_myView->contentOffset().y() <= kHiddenReloadRowOffset;
 }
 
-void TimelineViewController::scrollToHideReloadRow()
+void TimelineViewController::scrollToHideReloadRow(bool animated)
 {
     if (m_myView)
-        m_myView->setContentOffset(QPoint(0, kHiddenReloadRowOffset), false);
+        m_myView->setContentOffset(QPoint(0, kHiddenReloadRowOffset), animated);
 }
 
 void TimelineViewController::reloadTable()
 {
-    if (!m_myView) {
-        m_shownGeneration = m_listGeneration;
+    // A table not made yet is filled when the reply places it.
+    if (!m_myView)
         return;
-    }
     // The row being read: the first entry row whose top is on screen.
     qint64 anchorId = 0;
     int anchorTop = 0;
@@ -546,88 +520,27 @@ void TimelineViewController::reloadTable()
     }
 }
 
-int TimelineViewController::numberOfSectionsInTableView(TableView *)
-{
-    return 3;
-}
-
-int TimelineViewController::numberOfRowsInSection(TableView *, int section)
-{
-    return section == 1 ? int(shownList().size()) : 1;
-}
-
 QString TimelineViewController::fontSizeSetting() const
 {
     return SettingsStore::standard().stringForKey(kFontSizeKey);
 }
 
-bool TimelineViewController::isNewRow(int row)
-{
-    const QString badge = tabBarItem()->badgeValue();
-    if (badge == kOverLimitBadge)
-        return true;
-    return row < badge.toInt();
-}
-
-QString TimelineViewController::rowName(const QVariantMap &entry) const
-{
-    const QVariant name = authorOf(entry, authorKey()).value(QStringLiteral("screen_name"));
-    return name.isValid() ? RecordValue::text(name) : QString();
-}
-
-TableViewCell *TimelineViewController::cellForRowAtIndexPath(TableView *tableView, const IndexPath &indexPath)
-{
-    if (indexPath.section != 1) {
-        const auto kind
-            = indexPath.section == 0 ? TimelineActionCell::Kind::Reload : TimelineActionCell::Kind::LoadMore;
-        if (TableViewCell *cell = tableView->dequeueReusableCellWithIdentifier(TimelineActionCell::identifier(kind)))
-            return cell;
-        return new TimelineActionCell(kind, tableView);
-    }
-
-    auto *cell = qobject_cast<TimelineCell *>(tableView->dequeueReusableCellWithIdentifier(rowReuseIdentifier()));
-    if (!cell) {
-        cell = makeRowCell(tableView);
-        if (!m_firstPaintReported)
-            cell->installEventFilter(this);
-    }
-    const QVariantMap entry = shownList().value(indexPath.row).toMap();
-
-    applyFontSizeSetting(cell);
-    cell->setCellTweet(RecordValue::text(entry.value(QStringLiteral("text"))));
-
-    const QString name = rowName(entry);
-    const QVariantMap author = authorOf(entry, authorKey());
-    if (author.contains(QStringLiteral("screen_name"))) {
-        cell->setCellName(name);
-        const QString key = RecordValue::text(author.value(QStringLiteral("screen_name")));
-        const QImage picture = m_profileImagesDic ? m_profileImagesDic->image(key) : QImage();
-        cell->setCellImage(picture.isNull() ? picture : rowPicture(picture));
-    } else {
-        cell->setCellName(QString());
-        cell->setCellImage(QImage());
-    }
-
-    if (const std::optional<QColor> colour = newEntryColour())
-        cell->setTextColour(isNewRow(indexPath.row) ? *colour : normalColour());
-
-    cell->setCellDate(timeText(entry.value(QStringLiteral("created_at"))));
-    return cell;
-}
-
 int TimelineViewController::rowWidth() const
 {
-    // The width of the screen the rows live on: the window's. It is settled
-    // before the cached list is first laid out, so those heights are not
-    // measured a second time once the table gets its own size.
+    // The width the rows are painted at: the table's viewport. Before the
+    // table is on screen, the window's width less what the table takes
+    // from it (frame, scroll bar), which is what the viewport will have: the
+    // cached list is then not measured a second time once the table shows.
+    if (m_myView && m_myView->isVisible())
+        return std::max(1, m_myView->viewport()->width());
     const QWidget *screen = window();
-    const int width = screen && screen != this ? screen->width() : (m_myView ? m_myView->viewport()->width() : 0);
+    int width = screen && screen != this ? screen->width() : this->width();
+    if (m_myView) {
+        width -= 2 * m_myView->frameWidth();
+        if (m_myView->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+            width -= m_myView->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_myView);
+    }
     return width > 0 ? width : 320;
-}
-
-int TimelineViewController::fixedRowHeight(int section) const
-{
-    return section == 0 ? TimelineRowHeight::kReloadRow : TimelineRowHeight::kLoadMoreRow;
 }
 
 int TimelineViewController::heightForRowAtIndexPath(TableView *, const IndexPath &indexPath)
@@ -639,146 +552,6 @@ int TimelineViewController::estimatedHeightForRowAtIndexPath(TableView *, const 
 {
     return rowHeight(indexPath, true);
 }
-
-int TimelineViewController::rowHeight(const IndexPath &indexPath, bool estimate)
-{
-    if (indexPath.section != 1)
-        return fixedRowHeight(indexPath.section);
-    const QVariantMap entry = shownList().value(indexPath.row).toMap();
-    const QVariantMap author = authorOf(entry, authorKey());
-    const QString name = author.contains(QStringLiteral("screen_name"))
-        ? RecordValue::text(author.value(QStringLiteral("screen_name")))
-        : TimelineRowHeight::anonymousName();
-    const QVariant text = entry.value(QStringLiteral("text"));
-    if (!text.isValid() || RecordValue::isNull(text))
-        return TimelineRowHeight::kMissingText;
-
-    const int width = rowWidth();
-    const QString fontSize = fontSizeSetting();
-    // Keyed by the measuring size, not the setting's text: a missing setting
-    // and "Small" (written by the first row filled) measure alike.
-    const int pixelSize = TimelineRowHeight::measuringPixelSize(fontSize);
-    if (width != m_heightsWidth || pixelSize != m_heightsPixelSize || m_heights.size() > kHeightCacheLimit) {
-        m_heights.clear();
-        m_heightsWidth = width;
-        m_heightsPixelSize = pixelSize;
-    }
-    const QString measuring = TimelineRowHeight::measuringText(RecordValue::text(text), name);
-    auto it = m_heights.constFind(measuring);
-    if (it != m_heights.constEnd())
-        return *it;
-    const int measured = estimate
-        ? TimelineRowHeight::estimatedHeight(measuring, pixelSize, width)
-        : TimelineRowHeight::measuredHeight(measuring, TimelineRowHeight::measuringFont(fontSize), width);
-    const int height = std::max(TimelineRowHeight::kBase + measured, TimelineRowHeight::kMinimum) + 1;
-    if (!estimate)
-        m_heights.insert(measuring, height);
-    return height;
-}
-
-void TimelineViewController::didSelectRowAtIndexPath(TableView *tableView, const IndexPath &indexPath)
-{
-    switch (indexPath.section) {
-    case 0:
-        showActivity();
-        refreshTweet();
-        break;
-    case 1:
-        if (indexPath.row < shownList().size()) {
-            if (auto *cell = qobject_cast<TimelineCell *>(tableView->cellForRowAtIndexPath(indexPath)))
-                cell->startTimer();
-            m_selectedDic = shownList().at(indexPath.row).toMap();
-            emit rowChosen(m_selectedDic, selectionTag());
-            ScreenRouter::open(ScreenRouter::shared().tweetPage, tr("The tweet page"), this, selectionTag(),
-                m_selectedDic, m_profileImagesDic);
-            // The chosen row stays marked for when the user comes back.
-            if (!deselectsChosenRow())
-                return;
-        }
-        break;
-    case 2:
-        loadMore();
-        break;
-    default:
-        break;
-    }
-    tableView->deselectRowAtIndexPath(indexPath, false);
-}
-
-// ---- service callbacks --------------------------------------------------
-
-void TimelineViewController::requestFailed(const QString &, const ServiceError &error)
-{
-    scheduleRetry(error);
-}
-
-void TimelineViewController::requestSucceeded(const QString &)
-{
-    m_failed = 0;
-    m_retryDelayMs = kFirstRetryMs;
-    if (m_failureLabel)
-        m_failureLabel->hide();
-}
-
-void TimelineViewController::statusesReceived(const QVariantList &records, const QString &)
-{
-    handleReply(records);
-}
-
-void TimelineViewController::directMessagesReceived(const QVariantList &, const QString &) {}
-
-void TimelineViewController::userInfoReceived(const QVariantList &, const QString &) {}
-
-void TimelineViewController::searchResultsReceived(const QVariantList &records, const QString &)
-{
-    qCDebug(lcTimelines) << "Search results reached a timeline:" << records.size();
-}
-
-QString TimelineViewController::cachedTwitterOAuthDataForUsername(const QString &)
-{
-    if (!m_twitterController)
-        return QString();
-    return CredentialStore::shared().tokenData(m_twitterController->username());
-}
-
-void TimelineViewController::storeCachedTwitterOAuthData(const QString &data, const QString &)
-{
-    if (m_twitterController)
-        CredentialStore::shared().setTokenData(m_twitterController->username(), data);
-}
-
-// ---- failures -----------------------------------------------------------
-
-int TimelineViewController::refreshPeriodMs() const
-{
-    // "autoref" in minutes, as the shell reads it; 0, negative or not a
-    // number keeps the default.
-    bool ok = false;
-    const double ms = SettingsStore::standard().stringForKey(QStringLiteral("autoref")).toDouble(&ok) * 60 * 1000;
-    if (!ok || !(ms > 0))
-        return kDefaultRefreshMs;
-    return int(std::clamp(ms, double(kFirstRetryMs), 24.0 * 60 * 60 * 1000));
-}
-
-void TimelineViewController::scheduleRetry(const ServiceError &error)
-{
-    m_loading = false;
-    hideActivity();
-    // One retry at a time: a load that fails twice over waits once.
-    if (m_retryTimer->isActive())
-        return;
-    const int delay = m_retryDelayMs;
-    m_retryTimer->start(delay);
-    m_retryDelayMs = std::min(delay * 2, std::max(kFirstRetryMs, refreshPeriodMs()));
-    if (m_failureLabel) {
-        m_failureLabel->setText(tr("The service did not answer (%1). Trying again in %2 s.")
-                                    .arg(error.description())
-                                    .arg((delay + 999) / 1000));
-        m_failureLabel->show();
-    }
-}
-
-// ---- small helpers ------------------------------------------------------
 
 void TimelineViewController::showNoEntries()
 {
@@ -813,29 +586,10 @@ void TimelineViewController::hideActivity()
     m_showingActivity = false;
 }
 
-void TimelineViewController::applyFontSizeSetting(TimelineCell *cell)
-{
-    SettingsStore &settings = SettingsStore::standard();
-    const QString fontSize = settings.stringForKey(kFontSizeKey);
-    if (!settings.contains(kFontSizeKey)) {
-        settings.setObject(QStringLiteral("Small"), kFontSizeKey);
-        settings.synchronize();
-    } else if (fontSize == QLatin1String("Medium") || fontSize == QLatin1String("Large")) {
-        QFont font = QGuiApplication::font();
-        font.setPixelSize(fontSize == QLatin1String("Medium") ? 16 : 20);
-        cell->setTextFont(font);
-    }
-}
-
 QString TimelineViewController::timeText(const QVariant &createdAt)
 {
     const QDateTime when = QDateTime::fromSecsSinceEpoch(RecordValue::int64(createdAt), Qt::UTC);
     return when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-}
-
-qint64 TimelineViewController::entryId(const QVariant &entry)
-{
-    return RecordValue::int64(entry.toMap().value(QStringLiteral("id")));
 }
 
 QImage TimelineViewController::makeSmallImage(const QImage &picture)
@@ -853,43 +607,22 @@ QImage TimelineViewController::makeSmallImage(const QImage &picture)
     return small;
 }
 
-QVariantList TimelineViewController::mergePage(const QVariantList &list, const QVariantList &page) const
+void TimelineViewController::viewDidDisappear(bool animated)
 {
-    return mergeById(list, page);
+    ViewController::viewDidDisappear(animated);
+    // Another tab was chosen; a pushed page (animated) keeps the badge.
+    if (!animated)
+        clearBadge();
 }
 
-QVariantList TimelineViewController::mergeById(const QVariantList &list, const QVariantList &page)
+void TimelineViewController::setPictureCache(std::shared_ptr<ProfileImageCache> cache)
 {
-    // Pages come newest first, but a gap-fill page may belong anywhere in the
-    // list: sort both by id (descending, stable) and join them, the page's
-    // copy of an id winning.
-    struct Item
-    {
-        qint64 id;
-        int source; // 0: page, 1: list
-        const QVariant *value;
-    };
-    std::vector<Item> items;
-    items.reserve(size_t(list.size() + page.size()));
-    for (const QVariant &entry : page)
-        items.push_back({entryId(entry), 0, &entry});
-    for (const QVariant &entry : list)
-        items.push_back({entryId(entry), 1, &entry});
-    std::stable_sort(items.begin(), items.end(), [](const Item &a, const Item &b) {
-        if (a.id != b.id)
-            return a.id > b.id;
-        return a.source < b.source;
-    });
-    QVariantList merged;
-    merged.reserve(qsizetype(items.size()));
-    bool first = true;
-    qint64 last = 0;
-    for (const Item &item : items) {
-        if (!first && item.id == last)
-            continue;
-        merged.append(*item.value);
-        last = item.id;
-        first = false;
-    }
-    return merged;
+    m_pictureCache = std::move(cache);
+}
+
+void TimelineViewController::removeMyViewFromScreen()
+{
+    if (m_myView)
+        m_myView->hide();
+    m_shownIds.clear();
 }

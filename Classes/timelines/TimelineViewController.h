@@ -1,16 +1,13 @@
 #pragma once
 
 #include "AccountShell.h"
-#include "OAuthServiceClient.h"
-#include "OAuthSignInDelegate.h"
-#include "ServiceClientDelegate.h"
 #include "TableViewProtocols.h"
+#include "TimelineFeed.h"
 #include "ViewController.h"
 
 #include <QColor>
 #include <QHash>
 #include <QImage>
-#include <QPointer>
 #include <QVariantList>
 #include <QVariantMap>
 #include <QVector>
@@ -18,44 +15,42 @@
 #include <memory>
 #include <optional>
 
+class LoadingView;
 class ProfileImageCache;
 class QLabel;
 class QTimer;
 class TableView;
 class TimelineCell;
 
-// The timeline engine shared by the list screens: shows the cached list at
-// once, fetches the newest page, fills the gap down to the since id, counts
-// the new entries for the tab badge, pages older entries in on request, keeps
-// the list on disk and fetches the authors' pictures in the background.
-//
-// The members (Home, Mentions, Messages, Favorites, ...) differ only in the
-// hooks below: the since-id key, the cache file, the row class, the colours,
-// the requests, where the author sits in a record and how a page is merged.
+// A timeline screen: the rows of a TimelineFeed, their heights, the reload
+// and load-more rows, the labels, the badge of its tab and the picture
+// fetch. The feed holds the entries and their rules; the members (Home,
+// Mentions, Messages, Favorites, the user, list, public, search, trend and
+// people lists) say through the hooks of TimelineFeedSource what they ask
+// and through the row hooks below how their rows look.
 class TimelineViewController : public ViewController,
+                               public TimelineFeedSource,
                                public TableViewDataSource,
-                               public TableViewDelegate,
-                               public ServiceClientDelegate,
-                               public OAuthSignInDelegate
+                               public TableViewDelegate
 {
     Q_OBJECT
 public:
-    static constexpr int kPageSize = 20;
-    // Above this many new entries the badge reads "200+" and the gap stays.
-    static constexpr int kNewEntryLimit = 199;
+    static constexpr int kPageSize = TimelineFeed::kPageSize;
+    // The scroll offset that hides the reload row above the top edge.
     static constexpr int kHiddenReloadRowOffset = 50;
-    static constexpr int kFirstRetryMs = 1000;
-    static constexpr int kDefaultRefreshMs = 5 * 60 * 1000;
 
     explicit TimelineViewController(QWidget *parent = nullptr);
     ~TimelineViewController() override;
+
+    TimelineFeed &feed() { return *m_feed; }
+    const TimelineFeed &feed() const { return *m_feed; }
 
     AccountShell *twitterController() const { return m_twitterController; }
     void setTwitterController(AccountShell *shell) { m_twitterController = shell; }
 
     // The list shown, newest first.
-    QVariantList receivedStatuses() const { return m_receivedStatuses; }
-    void setReceivedStatuses(const QVariantList &statuses);
+    QVariantList receivedStatuses() const { return m_feed->entries(); }
+    void setReceivedStatuses(const QVariantList &statuses) { m_feed->setEntries(statuses); }
     // A deleted status leaves the list and the cache file.
     void removeEntry(qint64 statusId);
 
@@ -64,46 +59,37 @@ public:
     TableView *myView() const { return m_myView; }
     void removeMyViewFromScreen();
 
-    bool loaded() const { return m_loaded; }
-    void setLoaded(bool loaded) { m_loaded = loaded; }
-    bool loadingMore() const { return m_loadingMore; }
-    void setLoadingMore(bool loadingMore) { m_loadingMore = loadingMore; }
-    bool firstLoad() const { return m_firstLoad; }
-    void setFirstLoad(bool firstLoad) { m_firstLoad = firstLoad; }
-    bool loading() const { return m_loading; }
-    int currentPage() const { return m_currentPage; }
-    void setCurrentPage(int page) { m_currentPage = page; }
-    int currentCount() const { return m_currentCount; }
-    void setCurrentCount(int count) { m_currentCount = count; }
-    int failed() const { return m_failed; }
-    void setFailed(int failed) { m_failed = failed; }
-    int theNumberOfNewTweets() const { return m_theNumberOfNewTweets; }
-
-    // The since id of the open account: its settings key, its text as stored
-    // and its value.
-    QString key() const { return m_key; }
-    QString sinceID() const { return m_sinceID; }
-    qint64 sinceIDNumber() const { return m_sinceIDNumber; }
-
-    // This screen's client, made anew by every First load.
-    OAuthServiceClient *engine() const { return m_engine; }
+    bool loaded() const { return m_feed->loaded(); }
+    void setLoaded(bool loaded) { m_feed->setLoaded(loaded); }
+    bool loadingMore() const { return m_feed->loadingMore(); }
+    void setLoadingMore(bool loadingMore) { m_feed->setLoadingMore(loadingMore); }
+    bool firstLoad() const { return m_feed->firstLoad(); }
+    bool loading() const { return m_feed->loading(); }
+    int currentPage() const { return m_feed->currentPage(); }
+    void setCurrentPage(int page) { m_feed->setCurrentPage(page); }
+    int theNumberOfNewTweets() const { return m_feed->theNumberOfNewTweets(); }
+    QString key() const { return m_feed->key(); }
+    QString sinceID() const { return m_feed->sinceID(); }
+    qint64 sinceIDNumber() const { return m_feed->sinceIDNumber(); }
+    ServiceClient *engine() const { return m_feed->client(); }
 
     // The picture map, shared with the screens a row opens.
-    std::shared_ptr<ProfileImageCache> profileImagesDic() const { return m_profileImagesDic; }
-    void setProfileImagesDic(std::shared_ptr<ProfileImageCache> cache);
+    std::shared_ptr<ProfileImageCache> pictureCache() const { return m_pictureCache; }
+    void setPictureCache(std::shared_ptr<ProfileImageCache> cache);
 
     // The entry last chosen.
     QVariantMap selectedDic() const { return m_selectedDic; }
 
     // The reload timer, made by the first reply that places the table.
     QTimer *reloadTimer() const { return m_timer; }
-    // Failed requests are retried after this delay, doubling up to the
-    // refresh period; a success sets it back.
-    int retryDelayMs() const { return m_retryDelayMs; }
-    bool retryPending() const;
+    int retryDelayMs() const { return m_feed->retryDelayMs(); }
+    bool retryPending() const { return m_feed->retryPending(); }
+    bool signInExpired() const { return m_feed->signInExpired(); }
     // The note shown in the window while requests fail.
     QLabel *failureLabel() const { return m_failureLabel; }
     QLabel *noEntriesLabel() const { return m_noTweetsAreDownloaded; }
+    // The cover over the screen until its first reply (none before).
+    LoadingView *loadingCover() const { return m_loadingCover; }
 
     // Steps.
     // First load: a new client for the shell's account, page 1.
@@ -114,30 +100,33 @@ public:
     virtual void autoRefresh();
     // Load more: the page older than the last entry.
     virtual void loadMore();
+    // Another account was opened: the list, its phases, the table and the
+    // badge start over; prepare() loads the new account.
+    void resetForAccount();
     // Cache load and Cache save.
     void loadStatus();
-    void saveStatus();
+    void saveStatus() { m_feed->saveCache(); }
     // Clears the tab badge (the count stays).
-    void badgeInit();
-    // The reload timer's action.
-    virtual void done();
-    void getReadyForTheArray() {}
+    void clearBadge() { m_feed->clearBadge(); }
+    // The reload timer's action: rows that changed or came on screen are
+    // filled again (fetched pictures, colours).
+    virtual void reloadVisibleRows();
 
-    // The path of the cache file; empty when the screen keeps none.
-    QString cacheFilePath() const;
+    QString cacheFilePath() const { return m_feed->cacheFilePath(); }
     // The time text of a row: the creation time in UTC, "2010-03-01 00:00:00".
     static QString timeText(const QVariant &createdAt);
-    // An entry's "id" compared as a signed 64-bit number (0 when missing).
-    static qint64 entryId(const QVariant &entry);
-    // Pages merged by id: newest first, each id once (the newer copy wins).
-    static QVariantList mergeById(const QVariantList &list, const QVariantList &page);
-    // The text font of a row by the "fontSize" setting: "Medium" and
-    // "Large" set the system font at 16 and 20; "Small" or another value
-    // leaves the row's font; a missing setting is stored as "Small".
-    static void applyFontSizeSetting(TimelineCell *cell);
+    static qint64 entryId(const QVariant &entry) { return TimelineFeed::entryId(entry); }
+    static QVariantList mergeById(const QVariantList &list, const QVariantList &page)
+    {
+        return TimelineFeed::mergeById(list, page);
+    }
     // A picture drawn into a 48 x 48 bitmap, keeping its alpha arrangement
     // (or none when it has no alpha).
     static QImage makeSmallImage(const QImage &picture);
+    // The text font of a row by the "fontSize" setting (a missing setting is
+    // stored as "Small"), so that a reused row never keeps a bigger font
+    // than its height was measured for.
+    static void applyFontSizeSetting(TimelineCell *cell);
 
     // Table callbacks.
     int numberOfSectionsInTableView(TableView *tableView) override;
@@ -147,146 +136,117 @@ public:
     int estimatedHeightForRowAtIndexPath(TableView *tableView, const IndexPath &indexPath) override;
     void didSelectRowAtIndexPath(TableView *tableView, const IndexPath &indexPath) override;
 
-    // Service client callbacks.
-    void requestFailed(const QString &identifier, const ServiceError &error) override;
-    void requestSucceeded(const QString &identifier) override;
-    void statusesReceived(const QVariantList &records, const QString &identifier) override;
-    void directMessagesReceived(const QVariantList &records, const QString &identifier) override;
-    void userInfoReceived(const QVariantList &records, const QString &identifier) override;
-    void searchResultsReceived(const QVariantList &records, const QString &identifier) override;
-
-    // Token cache, keyed by the shell's account.
-    QString cachedTwitterOAuthDataForUsername(const QString &username) override;
-    void storeCachedTwitterOAuthData(const QString &data, const QString &username) override;
+    // Service replies of this screen's client arrive at the feed; a test or
+    // a member may hand one over as if it had.
+    void statusesReceived(const QVariantList &records, const QString &identifier)
+    {
+        m_feed->statusesReceived(records, identifier);
+    }
 
 signals:
     // Row choice: the tweet page opens from here with the record, the
-    // selection tag and profileImagesDic().
+    // selection tag and pictureCache().
     void rowChosen(const QVariantMap &record, const QString &selectionTag);
     // The first time the table has been painted with entries in it.
     void firstListPainted();
 
 protected:
-    // Hooks of the members.
-    // "homeSinceID", "mentionsSinceID", ...: the since-id key is this
-    // followed by the account's screen name.
-    virtual QString sinceIdKeyPrefix() const = 0;
-    // "home.db", ...; empty: no cache file.
-    virtual QString cacheFileName() const { return QString(); }
+    // What a row shows of an entry: the text (invalid: none), the creation
+    // time, the author's name, and the picture's key in the picture map and
+    // its address. No key: the entry has no author.
+    struct RowContent
+    {
+        QVariant text;
+        QVariant createdAt;
+        QString name;
+        QString pictureKey;
+        QString pictureUrl;
+        // The name measured for the height ("" for fifteen spaces).
+        QString measuredName;
+        // The author's screen name, where the record has one.
+        QString screenName;
+    };
+    virtual RowContent rowContent(const QVariantMap &entry) const;
+
     // The tweet page's tag for a record of this list.
     virtual QString selectionTag() const = 0;
+    // Whether a chosen entry opens the tweet page (the people lists open
+    // only users with a latest tweet).
+    virtual bool opensEntry(const QVariantMap &entry) const
+    {
+        Q_UNUSED(entry);
+        return true;
+    }
     // The entry rows.
     virtual QString rowReuseIdentifier() const = 0;
     virtual TimelineCell *makeRowCell(TableView *tableView) const = 0;
     // Text colour of the new entries; none leaves the row's own colour.
     virtual std::optional<QColor> newEntryColour() const { return std::nullopt; }
-    virtual QColor normalColour() const { return QColor(Qt::white); }
-    // Reload period of a timer made after the count passed the limit.
-    virtual int overflowReloadPeriodMs() const { return 1000; }
-    // The record key of the author ("user"; messages: "sender").
-    virtual QString authorKey() const { return QStringLiteral("user"); }
-    // The name a row shows for an entry.
-    virtual QString rowName(const QVariantMap &entry) const;
-    // Heights of the fixed rows (sections 0 and 2).
+    virtual QColor normalColour() const;
+    // The sections and their fixed rows (0: reload, 2: load more).
+    virtual int numberOfSections() const { return 3; }
     virtual int fixedRowHeight(int section) const;
-    // The requests of First load, Refresh, Gap fill (the page to ask) and
-    // Load more (the maximum id).
-    virtual void requestFirstLoad(OAuthServiceClient &engine) = 0;
-    virtual void requestRefresh(OAuthServiceClient &engine, qint64 sinceId) = 0;
-    virtual void requestGapFill(OAuthServiceClient &engine, int page) = 0;
-    virtual void requestLoadMore(OAuthServiceClient &engine, qint64 maxId) = 0;
-    // A page joined to the list (merge strategy).
-    virtual QVariantList mergePage(const QVariantList &list, const QVariantList &page) const;
+    // The height rule's base and the height of an entry without text.
+    virtual int rowHeightBase() const;
+    virtual int missingTextHeight() const;
     // The list the rows show; the held list unless a member orders it
     // differently for display.
-    virtual const QVariantList &shownList() const { return m_receivedStatuses; }
-    // Called whenever the held list has been replaced.
+    virtual const QVariantList &shownList() const { return m_feed->entries(); }
+    // Called whenever the held list has changed.
     virtual void listChanged() {}
-    // Whether an entry newer than the since id counts on the badge.
-    virtual bool countsAsNew(const QVariantMap &) const { return true; }
-    // Whether a Refresh starts the list afresh (the first page replaces the
-    // list) instead of merging; automatic says whether the shell's timer
-    // asked for it.
-    virtual bool refreshReplacesList(bool automatic) const
-    {
-        Q_UNUSED(automatic);
-        return false;
-    }
-    // Whether Cache save writes the file now.
-    virtual bool savesCache() const { return true; }
     // The End of every reply handled.
     virtual void replyEnded() {}
     // The picture a row shows for its author.
     virtual QImage rowPicture(const QImage &picture) const { return picture; }
     // Whether a chosen row is deselected again at once.
     virtual bool deselectsChosenRow() const { return true; }
+    // Whether the End of a reply scrolls the reload row away with animation.
+    virtual bool endScrollAnimated() const { return false; }
+    // Stores a fetched picture under more names than its key (the list
+    // screen's display names).
+    virtual void fetchPicture(const RowContent &content);
+    // Requests stopped after failing (see failuresBeforeStop()).
+    virtual void failureStopped(const ServiceError &error) { Q_UNUSED(error); }
 
-    // Reply handling, with the records of one page.
-    void handleReply(const QVariantList &page);
+    // The cover laid over the screen until the next reply or failure.
+    void showLoadingCover();
+    void hideLoadingCover();
 
     void loadView() override;
     void viewDidLoad() override;
     void viewDidDisappear(bool animated) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-private:
-    void refresh(bool automatic);
-    void firstLoadReply(const QVariantList &page);
-    void mergeReply(const QVariantList &page);
-    void counting();
-    void sinceIdAdvance();
-    bool gapOpen() const;
-    void gapFill();
-    void placeTable(int reloadPeriodMs);
-    void end();
-    void pictureFetch(const QVariantMap &entry);
-    void fetchAllPictures();
-    qint64 storedSinceIdNumber() const;
-    QString storedSinceId() const;
-
     // Reloads the whole table keeping the row being read where it is.
     void reloadTable();
-    void scrollToHideReloadRow();
-    bool isAtTop() const;
-    void showNoEntries();
+    void placeTable(int reloadPeriodMs);
+    void scrollToHideReloadRow(bool animated = false);
     void showActivity();
     void hideActivity();
-    void scheduleRetry(const ServiceError &error);
-    int refreshPeriodMs() const;
+    void fetchPictures(int first, int count);
+
+private:
+    void onEntriesChanged(TimelineFeed::Change change);
+    void onReplyEnded(bool scrollAway);
+    bool isAtTop() const;
+    void showNoEntries();
     int rowWidth() const;
-    // The connection part of First load: a new client and page 1.
-    void startFirstLoad();
     // The measured height (kept for the next time), or a guess when estimate
     // is set and the height has not been measured yet.
     int rowHeight(const IndexPath &indexPath, bool estimate);
     QString fontSizeSetting() const;
     bool isNewRow(int row);
 
+    TimelineFeed *m_feed = nullptr;
     AccountShell *m_twitterController = nullptr;
-    QPointer<OAuthServiceClient> m_engine;
-    QVariantList m_receivedStatuses;
     TableView *m_myView = nullptr;
-    bool m_loading = false;
-    std::shared_ptr<ProfileImageCache> m_profileImagesDic;
-    bool m_loaded = false;
-    bool m_loadingMore = false;
-    int m_currentCount = 0;
-    int m_currentPage = 0;
+    std::shared_ptr<ProfileImageCache> m_pictureCache;
     QVariantMap m_selectedDic;
     QTimer *m_timer = nullptr;
-    int m_failed = 0;
-    int m_theNumberOfNewTweets = 0;
-    qint64 m_sinceIDNumber = 0;
-    QString m_sinceID;
     QLabel *m_loadingInitialTweets = nullptr;
     QLabel *m_noTweetsAreDownloaded = nullptr;
     QLabel *m_failureLabel = nullptr;
-    bool m_firstLoad = false;
-    QString m_key;
-
-    // Back-off of failed requests.
-    QTimer *m_retryTimer = nullptr;
-    int m_retryDelayMs = kFirstRetryMs;
+    LoadingView *m_loadingCover = nullptr;
 
     // The ids in the order the table last laid them out, to find the row
     // being read after new entries went in above it.
@@ -302,4 +262,5 @@ private:
     bool m_showingActivity = false;
     bool m_firstPaintReported = false;
     bool m_firstLoadWaiting = false;
+    bool m_readingCache = false;
 };

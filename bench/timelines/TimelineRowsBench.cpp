@@ -62,7 +62,7 @@ QVariantList entries(int count)
 void BM_BareFontMetrics(benchmark::State &state)
 {
     const QVariantList list = entries(1000);
-    const QFont font = TimelineRowHeight::measuringFont(QStringLiteral("Small"));
+    const QFont font = TimelineRowHeight::textFont(QStringLiteral("Small"));
     for (auto _ : state) {
         // A fresh metrics object each pass, as the engine's cache is dropped.
         const QFontMetrics metrics(font);

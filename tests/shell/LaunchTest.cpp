@@ -225,6 +225,52 @@ TEST_F(LaunchTest, ChoosingAnAccountWithoutATokenAsksForSignInAndStaysOnTheList)
     EXPECT_EQ(shell()->title(), QStringLiteral("bob"));
 }
 
+TEST_F(LaunchTest, ARefusedTokenAsksOnceToSignInAgainAndSignsTheOpenAccountIn)
+{
+    writeAccounts({QStringLiteral("alice"), QStringLiteral("bob")});
+    CredentialStore::shared().setTokenData(
+        QStringLiteral("alice"), QStringLiteral("oauth_token=t&oauth_token_secret=s"));
+    launch();
+    ASSERT_EQ(delegate->navigationController()->topViewController(), shell());
+    // Every timeline of the account hears the refusal; the user is asked once.
+    shell()->signInExpired();
+    shell()->signInExpired();
+    const QList<AlertView::Shown> alerts = AlertView::visibleAlerts();
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_EQ(alerts.first().title, QStringLiteral("Signed Out"));
+    EXPECT_EQ(alerts.first().buttons, QStringList({QStringLiteral("Later"), QStringLiteral("Sign In")}));
+
+    // Later: nothing else happens, and a later refusal asks again.
+    QSignalSpy signIn(root(), &RootViewController::signInRequested);
+    shell()->signInAlert()->dismissWithClickedButtonIndex(0);
+    TestEnvironment::processEventsFor(20);
+    EXPECT_TRUE(signIn.isEmpty());
+    shell()->signInExpired();
+    ASSERT_NE(shell()->signInAlert(), nullptr);
+
+    qputenv("QUILLPOST_SIGNIN", "fallback");
+    shell()->signInAlert()->dismissWithClickedButtonIndex(1);
+    TestEnvironment::waitUntil([&] { return !signIn.isEmpty(); }, 5000);
+    qunsetenv("QUILLPOST_SIGNIN");
+    ASSERT_EQ(signIn.size(), 1);
+    EXPECT_EQ(signIn.at(0).at(0).toMap().value(QStringLiteral("id")).toString(), QStringLiteral("alice"));
+    EXPECT_NE(root()->OAuthController(), nullptr);
+
+    // Nothing is asked while that sign-in is up.
+    AlertView::dismissAll();
+    shell()->signInExpired();
+    EXPECT_EQ(shell()->signInAlert(), nullptr);
+}
+
+TEST_F(LaunchTest, AnAccountWithoutATokenIsNotAskedToSignInAgain)
+{
+    writeAccounts({QStringLiteral("alice")});
+    launch();
+    shell()->signInExpired();
+    EXPECT_EQ(shell()->signInAlert(), nullptr);
+    EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+}
+
 TEST_F(LaunchTest, ChoosingAnAccountWithATokenResetsAndStartsAllFourTimelines)
 {
     writeAccounts({QStringLiteral("alice"), QStringLiteral("bob")});
@@ -234,7 +280,7 @@ TEST_F(LaunchTest, ChoosingAnAccountWithATokenResetsAndStartsAllFourTimelines)
     shell()->homeViewController()->setLoadingMore(true);
     CredentialStore::shared().setTokenData(QStringLiteral("bob"), QStringLiteral("oauth_token=t&oauth_token_secret=s"));
 
-    const QPointer<OAuthServiceClient> homeClient = shell()->homeViewController()->engine();
+    const QPointer<ServiceClient> homeClient = shell()->homeViewController()->engine();
     ASSERT_FALSE(homeClient.isNull());
 
     root()->didSelectRowAtIndexPath(root()->tableView(), IndexPath{0, 1});

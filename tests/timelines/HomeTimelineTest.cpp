@@ -138,8 +138,8 @@ TEST_F(HomeTimelineTest, FirstStartShowsPageOneAndTakesItsNewestEntryAsTheSinceI
     // The author's picture arrives in the map, clipped, and the reload timer
     // puts it into the rows.
     ASSERT_TRUE(
-        TestEnvironment::waitUntil([&] { return screen->profileImagesDic()->contains(QStringLiteral("bob")); }, 15000));
-    const QImage picture = screen->profileImagesDic()->image(QStringLiteral("bob"));
+        TestEnvironment::waitUntil([&] { return screen->pictureCache()->contains(QStringLiteral("bob")); }, 15000));
+    const QImage picture = screen->pictureCache()->image(QStringLiteral("bob"));
     EXPECT_EQ(qAlpha(picture.pixel(0, 0)), 0);
     EXPECT_TRUE(TestEnvironment::waitUntil(
         [&] {
@@ -341,7 +341,7 @@ TEST_F(HomeTimelineTest, FailedRequestsRetryWithABackOffAndNoAlert)
     EXPECT_EQ(screen->retryDelayMs(), 2000);
     EXPECT_FALSE(NetworkActivityIndicator::shared().isVisible());
     // No storm: the first retry waits its second.
-    OAuthServiceClient *firstClient = screen->engine();
+    ServiceClient *firstClient = screen->engine();
     TestEnvironment::processEventsFor(600);
     EXPECT_EQ(screen->engine(), firstClient);
     EXPECT_EQ(sandbox.faults().pending(), 1u);
@@ -359,12 +359,57 @@ TEST_F(HomeTimelineTest, FailedRequestsRetryWithABackOffAndNoAlert)
     EXPECT_FALSE(screen->retryPending());
 }
 
+TEST_F(HomeTimelineTest, ARefusedTokenStopsTheRetriesKeepsTheEntriesAndTellsTheShellOnce)
+{
+    struct CountingShell : FakeShell
+    {
+        using FakeShell::FakeShell;
+        void signInExpired() override { ++expired; }
+        int expired = 0;
+    } counting(QStringLiteral("alice"));
+    post(6);
+    ASSERT_TRUE(load(*screen));
+    const QVariantList held = screen->receivedStatuses();
+
+    // The next start, with a token the service no longer accepts.
+    CredentialStore::shared().setTokenData(
+        QStringLiteral("alice"), QStringLiteral("oauth_token=revoked&oauth_token_secret=revoked&screen_name=alice"));
+    screen = newScreen();
+    screen->setTwitterController(&counting);
+    ASSERT_EQ(screen->receivedStatuses(), held);
+    screen->prepare();
+    ASSERT_TRUE(TestEnvironment::waitUntil([&] { return screen->signInExpired(); }, 10000));
+    EXPECT_EQ(counting.expired, 1);
+    EXPECT_FALSE(screen->retryPending());
+    EXPECT_TRUE(screen->failureLabel()->isVisible());
+    EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+    EXPECT_FALSE(NetworkActivityIndicator::shared().isVisible());
+    // The shell's timer asks nothing; nothing is asked again by itself.
+    ServiceClient *client = screen->engine();
+    screen->autoRefresh();
+    TestEnvironment::processEventsFor(1500);
+    EXPECT_EQ(screen->engine(), client);
+    EXPECT_EQ(client->numberOfConnections(), 0);
+    EXPECT_EQ(screen->receivedStatuses(), held);
+    ASSERT_TRUE(QFile::exists(cachePath()));
+    EXPECT_EQ(*TimelineCache(cachePath()).load(), held);
+
+    // Signed in again: the next First load goes on as usual.
+    CredentialStore::shared().setTokenData(
+        QStringLiteral("alice"), QString::fromStdString(sandbox.accessTokenData("alice")));
+    post(1);
+    ASSERT_TRUE(load(*screen));
+    EXPECT_FALSE(screen->signInExpired());
+    EXPECT_FALSE(screen->failureLabel()->isVisible());
+    EXPECT_EQ(idsOf(screen->receivedStatuses()).first(), newest());
+}
+
 TEST_F(HomeTimelineTest, SwitchingAccountsLoadsTheOtherAccountUnderItsOwnKey)
 {
     post(3, "alice");
     ASSERT_TRUE(load(*screen));
     const QString aliceSince = storedSinceId();
-    OAuthServiceClient *aliceClient = screen->engine();
+    ServiceClient *aliceClient = screen->engine();
 
     sandbox.createUser("carol");
     CredentialStore::shared().setTokenData(
@@ -372,12 +417,10 @@ TEST_F(HomeTimelineTest, SwitchingAccountsLoadsTheOtherAccountUnderItsOwnKey)
     const qint64 carols = sandbox.createStatus("carol", "only carol", ++clock);
 
     // What the account list does when another account is opened.
-    screen->setReceivedStatuses({});
-    screen->removeMyViewFromScreen();
-    screen->setLoaded(false);
-    screen->setLoadingMore(false);
-    screen->setFirstLoad(false);
-    screen->badgeInit();
+    screen->resetForAccount();
+    EXPECT_TRUE(screen->receivedStatuses().isEmpty());
+    EXPECT_FALSE(screen->myView()->isVisible());
+    EXPECT_FALSE(screen->loaded());
     shell.name = QStringLiteral("carol");
     ASSERT_TRUE(load(*screen));
 

@@ -6,18 +6,23 @@
 #include "AlertView.h"
 #include "AppPaths.h"
 #include "FavoriteViewController.h"
+#include "HomeViewController.h"
 #include "MentionsViewController.h"
 #include "MessageViewController.h"
 #include "NetworkActivityIndicator.h"
 #include "OAuthServiceClient.h"
 #include "ProfileImageFetcher.h"
 #include "SandboxFixture.h"
+#include "ServiceClient.h"
+#include "TabBarController.h"
 #include "TabBarItem.h"
 #include "TableView.h"
 #include "TimelineCache.h"
 #include "TimelineCell.h"
 
 #include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QSet>
 #include <QSignalSpy>
 
@@ -126,6 +131,72 @@ TEST_F(MembersTest, MentionsCacheIsShownAtOnceAndReplacedByTheFirstPage)
     EXPECT_EQ(chosen.at(0).at(1).toString(), QStringLiteral("mention"));
 }
 
+// A tab loaded while another tab is on screen: its table gets its size only
+// when it is chosen, and the reload row must still start hidden.
+TEST_F(MembersTest, ATabLoadedBehindAnotherStartsWithTheReloadRowHidden)
+{
+    for (int i = 0; i < 20; ++i)
+        sandbox.createStatus("bob", "@alice hidden " + std::to_string(i), ++clock);
+    TabBarController tabs;
+    auto *first = new ViewController;
+    auto *mentions = new MentionsViewController;
+    mentions->setTwitterController(&shell);
+    tabs.setViewControllers({first, mentions});
+    tabs.resize(320, 520);
+    tabs.show();
+    TestEnvironment::processEventsFor(20);
+    ASSERT_TRUE(load(*mentions));
+    tabs.setSelectedIndex(1);
+    TestEnvironment::processEventsFor(50);
+    EXPECT_EQ(mentions->myView()->contentOffset().y(), 50);
+    // The user's own scrolling is not undone later.
+    mentions->myView()->setContentOffset(QPoint(0, 0), false);
+    tabs.setSelectedIndex(0);
+    tabs.setSelectedIndex(1);
+    TestEnvironment::processEventsFor(50);
+    EXPECT_EQ(mentions->myView()->contentOffset().y(), 0);
+}
+
+// A picture of the window taken while the rows are made: the rows must
+// show in it, and in every picture after it.
+TEST_F(MembersTest, RowsMadeWhileTheWindowIsPicturedArePainted)
+{
+    for (int i = 0; i < 20; ++i)
+        message("bob", "alice", clock + i);
+    TabBarController tabs;
+    auto *first = new ViewController;
+    auto *messages = new MessageViewController;
+    messages->setTwitterController(&shell);
+    tabs.setViewControllers({first, messages});
+    tabs.resize(320, 520);
+    tabs.show();
+    TestEnvironment::processEventsFor(20);
+    ASSERT_TRUE(load(*messages));
+    // A picture of another tab lays the hidden one out.
+    tabs.grab();
+    TestEnvironment::processEventsFor(1200);
+    tabs.setSelectedIndex(1);
+    // Black where no row painted: the Messages rows are dark grey, not black.
+    auto blackRows = [&](const QImage &picture) {
+        const QRect table(
+            messages->myView()->viewport()->mapTo(&tabs, QPoint(0, 0)), messages->myView()->viewport()->size());
+        int black = 0;
+        for (int y = table.top() + 5; y < table.bottom(); y += 20) {
+            if (picture.pixel(table.left() + table.width() / 2, y) == qRgb(0, 0, 0))
+                ++black;
+        }
+        return black;
+    };
+    TestEnvironment::processEventsFor(50);
+    EXPECT_EQ(blackRows(tabs.grab().toImage()), 0);
+    TestEnvironment::processEventsFor(1200);
+    EXPECT_EQ(blackRows(tabs.grab().toImage()), 0);
+    for (QObject *child : messages->myView()->viewport()->children()) {
+        if (auto *cell = qobject_cast<TimelineCell *>(child))
+            EXPECT_TRUE(cell->updatesEnabled());
+    }
+}
+
 // ---- Favorites ------------------------------------------------------------
 
 class FavoritesTest : public MembersTest
@@ -198,6 +269,39 @@ TEST_F(FavoritesTest, NewFavoriteOnAutomaticRefreshReplacesTheListAndCounts)
     ASSERT_TRUE(settle(*screen));
     EXPECT_EQ(idsOf(screen->receivedStatuses()), favorites.mid(0, 20));
     EXPECT_EQ(badge(*screen), QStringLiteral("1"));
+}
+
+TEST_F(FavoritesTest, ALoadMorePageStartingAtTheSinceIdIsAppendedNotDropped)
+{
+    markFavorites(25);
+    auto screen = newScreen<FavoriteViewController>();
+    ASSERT_TRUE(load(*screen));
+    ASSERT_EQ(screen->favoritesSinceIDNumber(), favorites.first());
+    // A new favorite pushed the since-id entry down to the top of the next
+    // page: that page is still appended.
+    screen->setLoadingMore(true);
+    const QVariantMap older{{QStringLiteral("id"), qint64(7)}, {QStringLiteral("text"), QStringLiteral("older")}};
+    screen->statusesReceived(
+        {QVariantMap{{QStringLiteral("id"), favorites.first()}, {QStringLiteral("text"), QStringLiteral("seen")}},
+            older},
+        QStringLiteral("any"));
+    ASSERT_EQ(screen->receivedStatuses().size(), 21);
+    EXPECT_EQ(screen->receivedStatuses().last().toMap(), older);
+}
+
+TEST_F(FavoritesTest, TheEndOfARefreshScrollsTheReloadRowAwayWithAnimation)
+{
+    markFavorites(25);
+    auto screen = newScreen<FavoriteViewController>();
+    ASSERT_TRUE(load(*screen));
+    screen->myView()->setContentOffset(QPoint(0, 0), false);
+    ViewController::setAnimationsEnabled(true);
+    screen->refreshTweet();
+    ASSERT_TRUE(TestEnvironment::waitUntil([&] { return screen->engine()->numberOfConnections() == 0; }, 10000));
+    // Under way, not there at once.
+    EXPECT_LT(screen->myView()->contentOffset().y(), 50);
+    EXPECT_TRUE(TestEnvironment::waitUntil([&] { return screen->myView()->contentOffset().y() == 50; }, 3000));
+    ViewController::setAnimationsEnabled(false);
 }
 
 TEST(FavoritePicture, MakeSmallImageIs48By48AndKeepsAlphaOnlyWhenThereIsSome)
@@ -343,6 +447,35 @@ TEST_F(MessagesTest, AutomaticRefreshesCountNewReceivedMessagesAndNeverRepeatOne
     EXPECT_TRUE(ids.contains(received));
 }
 
+TEST_F(MessagesTest, OnlyReceivedMessagesNewerThanTheSinceIdTakeTheNewColour)
+{
+    for (int i = 0; i < 4; ++i) {
+        message("bob", "alice", clock + 10 * i);
+        message("alice", "bob", clock + 10 * i + 5);
+    }
+    auto screen = newScreen<MessageViewController>();
+    ASSERT_TRUE(loaded(*screen));
+    // Two received and two sent, interleaved in time with each other; one
+    // received message is dated before messages already held.
+    QSet<qint64> fresh;
+    fresh.insert(message("bob", "alice", clock + 100));
+    message("alice", "bob", clock + 101);
+    fresh.insert(message("bob", "alice", clock + 12));
+    message("alice", "bob", clock + 103);
+    screen->autoRefresh();
+    ASSERT_TRUE(settle(*screen));
+    ASSERT_EQ(badge(*screen), QStringLiteral("2"));
+
+    const QVariantList shown = screen->sortedArray();
+    ASSERT_EQ(shown.size(), 12);
+    for (int row = 0; row < shown.size(); ++row) {
+        auto *cell = qobject_cast<TimelineCell *>(screen->cellForRowAtIndexPath(screen->myView(), IndexPath{1, row}));
+        ASSERT_NE(cell, nullptr);
+        const qint64 id = TimelineViewController::entryId(shown.at(row));
+        EXPECT_EQ(cell->textColour(), fresh.contains(id) ? QColor(Qt::yellow) : QColor(Qt::white)) << "row " << row;
+    }
+}
+
 TEST_F(MessagesTest, LoadMoreAsksBothListsForOlderMessagesAndMergesThemAtTheBottom)
 {
     for (int i = 0; i < 30; ++i) {
@@ -362,4 +495,101 @@ TEST_F(MessagesTest, LoadMoreAsksBothListsForOlderMessagesAndMergesThemAtTheBott
     EXPECT_FALSE(hasDuplicates(idsOf(after)));
     EXPECT_EQ(times(after).last(), clock);
     EXPECT_TRUE(badge(*screen).isEmpty());
+}
+
+// ---- Gap fill ends when the service runs out ----------------------------
+
+namespace {
+
+// Counts the requests the clients send to one path, by reply.
+class RequestCounter
+{
+public:
+    RequestCounter()
+    {
+        m_connection = QObject::connect(ServiceClient::network(), &QNetworkAccessManager::finished,
+            [this](QNetworkReply *reply) { ++m_count[reply->url().path()]; });
+    }
+    ~RequestCounter() { QObject::disconnect(m_connection); }
+    int count(const QString &path) const { return m_count.value(path); }
+    int total() const
+    {
+        int sum = 0;
+        for (int n : m_count)
+            sum += n;
+        return sum;
+    }
+
+private:
+    QMetaObject::Connection m_connection;
+    QHash<QString, int> m_count;
+};
+
+} // namespace
+
+// A since id older than everything the service holds: every page is new,
+// and the pages run out long before 200 entries. The load must end with
+// the short page, count every entry once and move the since id on.
+TEST_F(MembersTest, GapFillEndsWithTheShortPageOfEveryMember)
+{
+    MentionsViewController mentions;
+    MessageViewController messages;
+    FavoriteViewController favorites;
+    HomeViewController homeScreen;
+    sandbox.follow("alice", "bob");
+    QList<qint64> mentionIds, favoriteIds, homeIds;
+    for (int i = 0; i < 25; ++i) {
+        const qint64 id = sandbox.createStatus("bob", "@alice number " + std::to_string(i), ++clock);
+        mentionIds.append(id);
+        homeIds.append(id);
+        sandbox.favorite("alice", id);
+        favoriteIds.prepend(id);
+        message("bob", "alice", ++clock);
+    }
+    // The sent messages are the oldest held ones: the gap is decided by the
+    // received messages, which are the ones asked for.
+    qint64 lastSent = 0;
+    for (int i = 0; i < 3; ++i)
+        lastSent = message("alice", "bob", ++clock);
+    const struct
+    {
+        TimelineViewController *screen;
+        const char *key;
+        qint64 sinceId; // where the since id ends: the held list's first entry
+        QString path; // the path the gap fill asks
+    } cases[] = {
+        {&homeScreen, "homeSinceIDalice", homeIds.last(), QStringLiteral("/1/statuses/friends_timeline.json")},
+        {&mentions, "mentionsSinceIDalice", mentionIds.last(), QStringLiteral("/1/statuses/mentions.json")},
+        {&messages, "messageSinceIDalice", lastSent, QStringLiteral("/1/direct_messages.json")},
+        {&favorites, "favoritesSinceIDalice", favoriteIds.first(), QStringLiteral("/1/favorites.json")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.key);
+        SettingsStore::standard().setObject(QStringLiteral("1"), QString::fromLatin1(c.key));
+        RequestCounter requests;
+        c.screen->setTwitterController(&shell);
+        c.screen->resize(320, 480);
+        c.screen->show();
+        c.screen->prepare();
+        EXPECT_TRUE(settle(*c.screen, 8000));
+        TestEnvironment::processEventsFor(300);
+        // Page 1 and the short page 2 (Messages also asks the sent page 1).
+        EXPECT_EQ(requests.count(c.path), 2);
+        EXPECT_LE(requests.total(), 3);
+        EXPECT_EQ(SettingsStore::standard().stringForKey(QString::fromLatin1(c.key)), QString::number(c.sinceId));
+        EXPECT_EQ(badge(*c.screen), QStringLiteral("25"));
+        EXPECT_EQ(c.screen->theNumberOfNewTweets(), 25);
+        EXPECT_FALSE(c.screen->loading());
+
+        // The same on a refresh, which merges its pages.
+        SettingsStore::standard().setObject(QStringLiteral("1"), QString::fromLatin1(c.key));
+        RequestCounter refreshRequests;
+        c.screen->autoRefresh();
+        EXPECT_TRUE(settle(*c.screen, 8000));
+        TestEnvironment::processEventsFor(300);
+        EXPECT_LE(refreshRequests.total(), 3);
+        EXPECT_EQ(SettingsStore::standard().stringForKey(QString::fromLatin1(c.key)), QString::number(c.sinceId));
+        EXPECT_EQ(c.screen->theNumberOfNewTweets(), 25);
+        c.screen->hide();
+    }
 }

@@ -8,6 +8,7 @@
 #include "ProfileImageFetcher.h"
 #include "TabBarItem.h"
 #include "TableView.h"
+#include "TimelineCell.h"
 #include "TimelineRowHeight.h"
 #include "favoriteCell.h"
 
@@ -33,10 +34,11 @@ QVariantMap status(qint64 id, const QVariant &text, const QString &author = QStr
     return entry;
 }
 
-// The bare measurement the row height is made of.
+// The bare measurement the row height is made of: the text in the font the
+// row paints it in, wrapped to the row's text column.
 int measured(const QString &text, int pixelSize, int width)
 {
-    QFont font = QGuiApplication::font();
+    QFont font = pixelSize == 13 ? QFont(QStringLiteral("Helvetica")) : QGuiApplication::font();
     font.setPixelSize(pixelSize);
     return QFontMetrics(font).boundingRect(QRect(0, 0, width - 110, 20000), Qt::TextWordWrap, text).height();
 }
@@ -78,7 +80,7 @@ TEST_F(TimelineRowsTest, FillsNameTextAndTimeInUtcAndMeasuresTheRow)
     EXPECT_EQ(cell->cellTweet(), QStringLiteral("Hi"));
     EXPECT_EQ(cell->cellDate(), QStringLiteral("2010-03-01 00:00:00"));
     EXPECT_TRUE(cell->cellImage().isNull()); // not fetched yet
-    const int expected = 36 + measured(QStringLiteral("Hi\nbob"), 12, width()) + 1;
+    const int expected = 36 + measured(QStringLiteral("Hi\nbob"), 13, width()) + 1;
     EXPECT_EQ(height(0), expected);
     EXPECT_GE(height(0), 30);
     EXPECT_EQ(screen.heightForRowAtIndexPath(table(), IndexPath{0, 0}), 51);
@@ -98,10 +100,10 @@ TEST_F(TimelineRowsTest, HeightRuleCases)
     } cases[] = {
         {"author without text", status(1, QVariant(), QStringLiteral("bob")), nullptr, 45, {}, 0},
         {"null text", status(1, QVariant::fromValue(nullptr), QStringLiteral("bob")), nullptr, 45, {}, 0},
-        {"no author: fifteen spaces", status(1, kLong), nullptr, -1, kLong + QStringLiteral("\n               "), 12},
-        {"small", status(1, kLong, QStringLiteral("bob")), "Small", -1, kLong + QStringLiteral("\nbob"), 12},
+        {"no author: fifteen spaces", status(1, kLong), nullptr, -1, kLong + QStringLiteral("\n               "), 13},
+        {"small", status(1, kLong, QStringLiteral("bob")), "Small", -1, kLong + QStringLiteral("\nbob"), 13},
         {"unknown size measures as small", status(1, kLong, QStringLiteral("bob")), "Huge", -1,
-            kLong + QStringLiteral("\nbob"), 12},
+            kLong + QStringLiteral("\nbob"), 13},
         {"medium", status(1, kLong, QStringLiteral("bob")), "Medium", -1, kLong + QStringLiteral("\nbob"), 16},
         {"large", status(1, kLong, QStringLiteral("bob")), "Large", -1, kLong + QStringLiteral("\nbob"), 20},
     };
@@ -142,7 +144,7 @@ TEST_F(TimelineRowsTest, ALongListEndsWithEveryRowAtItsMeasuredHeight)
     for (int i = 0; i < 200; ++i) {
         const QVariantMap entry = list.at(i).toMap();
         const QString text = entry.value(QStringLiteral("text")).toString() + QStringLiteral("\nuser%1").arg(i % 7);
-        const int expected = std::max(36 + measured(text, 12, width), 29) + 1;
+        const int expected = std::max(36 + measured(text, 13, width), 29) + 1;
         ASSERT_EQ(table()->rectForRowAtIndexPath(IndexPath{1, i}).height(), expected) << "row " << i;
     }
     EXPECT_EQ(table()->contentSize().height(), table()->rectForRowAtIndexPath(IndexPath{2, 0}).bottom() + 1);
@@ -156,7 +158,37 @@ TEST_F(TimelineRowsTest, AWiderWindowMakesLowerRows)
     TestEnvironment::processEventsFor(20);
     const int landscape = height(0);
     EXPECT_LT(landscape, upright);
-    EXPECT_EQ(landscape, 36 + measured(kLong + QStringLiteral("\nbob"), 12, width()) + 1);
+    EXPECT_EQ(landscape, 36 + measured(kLong + QStringLiteral("\nbob"), 13, width()) + 1);
+}
+
+// Whatever the text, the font setting and the width, a row is tall enough
+// for every line of the text it paints, above the time line.
+TEST_F(TimelineRowsTest, EveryRowHoldsAllOfItsText)
+{
+    QVariantList list;
+    for (int i = 0; i < 60; ++i) {
+        const QString text = (kLong + QLatin1Char(' ') + kLong).left(12 + i * 4);
+        list.append(status(1000 - i, text, QStringLiteral("someone%1").arg(i % 5)));
+    }
+    screen.setReceivedStatuses(list);
+    for (const char *fontSize : {"Small", "Medium", "Large"}) {
+        for (const int windowWidth : {320, 400, 555}) {
+            SettingsStore::standard().setObject(QString::fromLatin1(fontSize), QStringLiteral("fontSize"));
+            screen.resize(windowWidth, 480);
+            TestEnvironment::processEventsFor(20);
+            const int rowWidth = table()->viewport()->width();
+            for (int r = 0; r < list.size(); ++r) {
+                MyCell *cell = row(r);
+                const int rowHeight = height(r);
+                const QRect column = TimelineCell::textRect(rowWidth, rowHeight);
+                const QRect needed
+                    = QFontMetrics(cell->textFont())
+                          .boundingRect(QRect(0, 0, column.width(), 20000), Qt::TextWordWrap, cell->cellTweet());
+                ASSERT_LE(needed.height(), column.height())
+                    << fontSize << " at " << windowWidth << ", row " << r << ": " << cell->cellTweet().toStdString();
+            }
+        }
+    }
 }
 
 TEST_F(TimelineRowsTest, FontSettingIsStoredOnFirstFillAndAppliedToTheText)
@@ -170,6 +202,9 @@ TEST_F(TimelineRowsTest, FontSettingIsStoredOnFirstFillAndAppliedToTheText)
     EXPECT_EQ(row(0)->textFont().pixelSize(), 16);
     SettingsStore::standard().setObject(QStringLiteral("Large"), QStringLiteral("fontSize"));
     EXPECT_EQ(row(0)->textFont().pixelSize(), 20);
+    // Back to small: a reused row does not keep the bigger font.
+    SettingsStore::standard().setObject(QStringLiteral("Small"), QStringLiteral("fontSize"));
+    EXPECT_EQ(row(0)->textFont().pixelSize(), 13);
 }
 
 TEST_F(TimelineRowsTest, NewEntryColourFollowsTheBadge)
@@ -181,11 +216,14 @@ TEST_F(TimelineRowsTest, NewEntryColourFollowsTheBadge)
     const QColor fresh = QColor::fromRgbF(0.5f, 0.98f, 0.84f, 0.8f);
     const QColor normal(Qt::white);
 
+    // Nothing was counted here, so every entry is newer than the since id:
+    // a badge colours them all, no badge none. Which rows a count colours
+    // is tested against the service (HomeTimelineTest, MessagesTest).
     const struct
     {
         QString badge;
         int newRows;
-    } cases[] = {{QStringLiteral("3"), 3}, {QStringLiteral("200+"), 6}, {QString(), 0}, {QStringLiteral("40"), 6}};
+    } cases[] = {{QStringLiteral("200+"), 6}, {QString(), 0}, {QStringLiteral("40"), 6}};
     for (const auto &c : cases) {
         screen.tabBarItem()->setBadgeValue(c.badge);
         for (int r = 0; r < list.size(); ++r)

@@ -39,7 +39,7 @@ inline QList<qint64> idsOf(const QVariantList &list)
 {
     QList<qint64> ids;
     for (const QVariant &entry : list)
-        ids.append(TimelineViewController::entryId(entry));
+        ids.append(TimelineFeed::entryId(entry));
     return ids;
 }
 

@@ -41,3 +41,28 @@ TEST(UserAssembler, PagedListingOuterObjectIsNotDelivered)
     EXPECT_FALSE(result.failure.has_value());
     EXPECT_TRUE(result.records.isEmpty());
 }
+
+TEST(CursoredUserAssembler, UsersOfAPagedListingThenItsCursors)
+{
+    const ReplyParseResult result = parseReply(
+        R"({"users": [{"id": 1, "screen_name": "a", "status": {"id": 10, "text": "hi"}}, {"id": 2, "screen_name": "b"}],)"
+        R"( "next_cursor": 5, "previous_cursor": 0})",
+        RequestFollowers, ResponseCursoredUsers);
+    EXPECT_FALSE(result.failure.has_value());
+    ASSERT_EQ(result.records.size(), 3);
+    const QVariantMap first = result.records.at(0).toMap();
+    EXPECT_EQ(first.value(QStringLiteral("screen_name")).toString(), QStringLiteral("a"));
+    EXPECT_EQ(first.value(QStringLiteral("id")).toLongLong(), 1);
+    EXPECT_EQ(
+        first.value(QStringLiteral("status")).toMap().value(QStringLiteral("text")).toString(), QStringLiteral("hi"));
+    EXPECT_EQ(result.records.at(1).toMap().value(QStringLiteral("screen_name")).toString(), QStringLiteral("b"));
+    const QVariantMap listing = result.records.at(2).toMap();
+    EXPECT_EQ(listing.value(QStringLiteral("next_cursor")).toLongLong(), 5);
+    EXPECT_FALSE(listing.contains(QStringLiteral("screen_name")));
+
+    // A plain array reads as users only.
+    const ReplyParseResult plain = parseReply(
+        R"([{"id": 1, "screen_name": "a"}, {"id": 2, "screen_name": "b"}])", RequestFollowers, ResponseCursoredUsers);
+    ASSERT_EQ(plain.records.size(), 2);
+    EXPECT_EQ(plain.records.at(1).toMap().value(QStringLiteral("id")).toLongLong(), 2);
+}

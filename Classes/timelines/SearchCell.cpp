@@ -1,0 +1,7 @@
+#include "SearchCell.h"
+
+SearchCell::SearchCell(QWidget *parent)
+    : TimelineCell(identifier(), parent)
+{
+    awakeFromNib();
+}

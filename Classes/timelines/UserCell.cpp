@@ -1,0 +1,7 @@
+#include "UserCell.h"
+
+UserCell::UserCell(QWidget *parent)
+    : TimelineCell(identifier(), parent)
+{
+    awakeFromNib();
+}
