@@ -2,6 +2,7 @@
 
 #include "MapEndpoints.h"
 #include "PictureUploadEndpoints.h"
+#include "ProfilePictureEndpoints.h"
 #include "ShortenerEndpoints.h"
 #include "VideoHostEndpoints.h"
 
@@ -36,4 +37,5 @@ void HelperHosts::installDefaultRoutes()
     VideoHostEndpoints::install(*this);
     ShortenerEndpoints::install(*this);
     MapEndpoints::install(*this);
+    addRoute("profile_picture", &ProfilePictureEndpoints::route);
 }

@@ -5,9 +5,7 @@
 #include <utility>
 #include <vector>
 
-// One request as the router sees it, independent of the HTTP library, so
-// that the router can be driven by tests and the fuzzer directly.
-// One part of a multipart/form-data body.
+// One part of a multipart/form-data body, as the HTTP library read it.
 struct FormPart
 {
     std::string name;
@@ -16,6 +14,8 @@ struct FormPart
     std::string content;
 };
 
+// One request as the router sees it, independent of the HTTP library, so
+// that the router can be driven by tests and the fuzzer directly.
 struct SandboxRequest
 {
     // Helper: one of the hosts beside the service (see HelperHosts), named by role.
@@ -31,8 +31,8 @@ struct SandboxRequest
     std::string scheme = "http";
     Port port = Port::Api;
     std::string role; // the helper host's role when port is Helper
-    // The parts of a multipart/form-data body sent to a helper host, in the
-    // order they came (the body itself is then empty).
+    // The parts of a multipart/form-data body, in the order they came (the
+    // body itself is then empty).
     std::vector<FormPart> parts;
 
     // The form parameters of a urlencoded POST body (decoded, in order).

@@ -43,7 +43,11 @@ std::optional<SandboxResponse> ListEndpoints::route(const std::vector<std::strin
     if (listKey.empty())
         listKey = c.param("list_id").value_or("");
     const ListRow list = resolve(owner, listKey);
-    if (seg[2] == "members" && c.isPost() && !c.isDelete())
+    if (seg[2] == "members" && c.isGet())
+        return members(list);
+    if (seg[2] == "members" && c.isDelete())
+        return removeMember(list);
+    if (seg[2] == "members" && c.isPost())
         return addMember(list);
     if (seg[2] == "subscribers" && c.isDelete())
         return subscription(list, false);
@@ -64,6 +68,9 @@ ListRow ListEndpoints::resolve(const UserRow &owner, const std::string &idOrSlug
         }
         if (!list)
             list = c.store().listBySlug(owner.id, idOrSlug);
+        // Clients that name a list by its name, as shown, reach it too.
+        if (!list)
+            list = c.store().listBySlug(owner.id, SandboxStore::slugFor(idOrSlug));
     }
     if (!list || (list->mode == "private" && c.viewerId() != owner.id))
         throw ApiFailure(404, "Not found");
@@ -135,18 +142,52 @@ SandboxResponse ListEndpoints::remove(const ListRow &list)
     return RequestContext::reply(body);
 }
 
-SandboxResponse ListEndpoints::addMember(const ListRow &list)
+UserRow ListEndpoints::memberToChange(const ListRow &list, const char *refusal) const
 {
     const auto &c = m_context;
     if (c.requireViewer().id != list.ownerId)
-        throw ApiFailure(403, "You may only add members to your own lists.");
+        throw ApiFailure(403, refusal);
     const auto who = c.param("id");
     if (!who)
         throw ApiFailure(400, "Member id is missing.");
-    const UserRow member = c.user(*who);
+    return c.user(*who);
+}
+
+SandboxResponse ListEndpoints::addMember(const ListRow &list)
+{
+    const auto &c = m_context;
+    const UserRow member = memberToChange(list, "You may only add members to your own lists.");
     if (list.memberCount >= 500 && !c.store().isListMember(list.id, member.id))
         throw ApiFailure(403, "This list is full.");
     c.store().addListMember(list.id, member.id);
+    return RequestContext::reply(c.writer().list(c.store().listById(list.id).value_or(list)));
+}
+
+// Without "cursor" the first page as a plain array; with one, the cursored
+// object, as friends and followers page.
+SandboxResponse ListEndpoints::members(const ListRow &list)
+{
+    const auto &c = m_context;
+    const auto cursorText = c.param("cursor");
+    const std::int64_t cursor = cursorText ? RequestContext::parseId(*cursorText, "cursor") : -1;
+    const auto page = c.store().listMembers(list.id, cursor, kMembersPageSize);
+    std::vector<UserRow> users;
+    for (std::int64_t id : page.ids) {
+        if (auto user = c.store().userById(id))
+            users.push_back(std::move(*user));
+    }
+    ReplyWriter writer = c.writer();
+    if (!cursorText)
+        return RequestContext::reply(writer.users(users));
+    return RequestContext::reply(writer.cursoredUsers(users, page.nextCursor, page.previousCursor));
+}
+
+SandboxResponse ListEndpoints::removeMember(const ListRow &list)
+{
+    const auto &c = m_context;
+    const UserRow member = memberToChange(list, "You may only remove members from your own lists.");
+    if (!c.store().removeListMember(list.id, member.id))
+        throw ApiFailure(404, "That user is not a member of this list.");
     return RequestContext::reply(c.writer().list(c.store().listById(list.id).value_or(list)));
 }
 

@@ -3,6 +3,9 @@
 #include "ApiFailure.h"
 #include "RequestContext.h"
 
+#include <QByteArray>
+#include <QImage>
+
 PeopleEndpoints::PeopleEndpoints(RequestContext &context)
     : m_context(context)
 {
@@ -21,6 +24,8 @@ std::optional<SandboxResponse> PeopleEndpoints::route(const std::vector<std::str
     }
     if (seg[0] == "friendships" && seg[1] == "exists" && seg.size() == 2 && c.isGet())
         return friendshipExists(format);
+    if (seg[0] == "account" && seg.size() == 2 && seg[1] == "update_profile_image" && c.isPost())
+        return updateProfileImage(format);
     if (xml)
         return std::nullopt;
     if (seg[0] == "users" && seg[1] == "show" && seg.size() <= 3 && c.isGet())
@@ -167,6 +172,36 @@ SandboxResponse PeopleEndpoints::updateProfile()
     c.store().updateUser(user);
     const auto fresh = c.store().userById(user.id);
     return RequestContext::reply(c.writer().user(fresh.value_or(user)));
+}
+
+// A multipart form with exactly one part "image" holding a picture; the
+// picture is stored as sent and served from then on at the user's picture
+// address.
+SandboxResponse PeopleEndpoints::updateProfileImage(const std::string &format)
+{
+    const auto &c = m_context;
+    const UserRow &viewer = c.requireViewer();
+    const FormPart *image = nullptr;
+    for (const FormPart &part : c.request().parts) {
+        if (part.name != "image")
+            continue;
+        if (image)
+            throw ApiFailure(400, "Only one image may be sent.");
+        image = &part;
+    }
+    if (!image || image->content.empty())
+        throw ApiFailure(400, "Image is missing.");
+    if (image->content.size() > kMaxPictureBytes)
+        throw ApiFailure(413, "Image is too large.");
+    const QImage picture = QImage::fromData(
+        QByteArray::fromRawData(image->content.data(), static_cast<qsizetype>(image->content.size())));
+    if (picture.isNull())
+        throw ApiFailure(400, "Image is not a picture.");
+    c.store().setPicture(viewer.id, image->content);
+    const auto fresh = c.store().userById(viewer.id).value_or(viewer);
+    if (format == "xml")
+        return RequestContext::reply(c.writer().userXml(fresh), "application/xml; charset=utf-8");
+    return RequestContext::reply(c.writer().user(fresh));
 }
 
 SandboxResponse PeopleEndpoints::directMessages(bool sent)

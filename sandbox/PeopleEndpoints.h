@@ -10,7 +10,7 @@
 class RequestContext;
 
 // Users, friends and followers (JSON and the XML listing), friendships,
-// blocks, the own profile and direct messages.
+// blocks, the own profile and its picture, and direct messages.
 class PeopleEndpoints
 {
 public:
@@ -21,6 +21,7 @@ public:
     std::optional<SandboxResponse> route(const std::vector<std::string> &segments, const std::string &format);
 
     static constexpr int kPageSize = 100;
+    static constexpr std::size_t kMaxPictureBytes = 700 * 1024;
 
 private:
     SandboxResponse relations(const std::vector<std::string> &segments, bool followers, const std::string &format);
@@ -29,6 +30,7 @@ private:
     SandboxResponse changeFriendship(const std::string &name, bool follow);
     SandboxResponse changeBlock(const std::string &name, bool block);
     SandboxResponse updateProfile();
+    SandboxResponse updateProfileImage(const std::string &format);
     SandboxResponse directMessages(bool sent);
     SandboxResponse sendDirectMessage();
     std::int64_t subjectFrom(const std::vector<std::string> &segments, std::size_t nameIndex) const;

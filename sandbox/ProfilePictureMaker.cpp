@@ -48,3 +48,10 @@ std::string ProfilePictureMaker::png(const std::string &screenName, int size)
     image.save(&buffer, "PNG");
     return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
+
+std::string ProfilePictureMaker::contentType(const std::string &picture)
+{
+    const bool jpeg = picture.size() > 2 && static_cast<unsigned char>(picture[0]) == 0xFF
+        && static_cast<unsigned char>(picture[1]) == 0xD8;
+    return jpeg ? "image/jpeg" : "image/png";
+}

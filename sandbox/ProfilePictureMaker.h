@@ -8,4 +8,7 @@ class ProfilePictureMaker
 {
 public:
     static std::string png(const std::string &screenName, int size = 48);
+    // "image/jpeg" for JPEG bytes, else "image/png": uploaded pictures are
+    // kept as sent.
+    static std::string contentType(const std::string &picture);
 };

@@ -279,9 +279,11 @@ std::string ReplyWriter::list(const ListRow &l)
     json.field("slug", l.slug);
     json.field("full_name", "@" + owner.screenName + "/" + l.slug);
     json.field("subscriber_count", l.subscriberCount);
-    json.field("name", l.name);
     json.key("user");
     writeUser(json, owner, false);
+    // After the owner, so that a reader that folds the fields before a
+    // nested object into it keeps the list's own name apart from the owner's.
+    json.field("name", l.name);
     json.flag("following", m_viewerId != 0 && m_store.isSubscribed(l.id, m_viewerId));
     json.field("id", l.id);
     json.endObject();
@@ -398,6 +400,13 @@ void ReplyWriter::writeUserXml(std::string &out, const UserRow &user)
         out += "</status>\n";
     }
     out += "</user>\n";
+}
+
+std::string ReplyWriter::userXml(const UserRow &user)
+{
+    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    writeUserXml(out, user);
+    return out;
 }
 
 std::string ReplyWriter::friendsXml(const std::vector<UserRow> &users, std::int64_t next, std::int64_t previous)

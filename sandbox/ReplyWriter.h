@@ -49,6 +49,8 @@ public:
     std::string search(const SearchPage &page);
     std::string trends(const std::vector<std::string> &tags, std::int64_t asOf);
 
+    // One user as an XML document.
+    std::string userXml(const UserRow &user);
     std::string friendsXml(const std::vector<UserRow> &users, std::int64_t next, std::int64_t previous);
     static std::string friendshipXml(bool friends);
 

@@ -19,7 +19,7 @@ std::int64_t nowSeconds()
 } // namespace
 
 SandboxFixture::SandboxFixture(Seed seed, bool tls)
-    : SandboxFixture(Options{seed, tls, true, 0})
+    : SandboxFixture(Options::with(seed, tls))
 {
 }
 

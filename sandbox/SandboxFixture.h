@@ -39,6 +39,15 @@ public:
         // instead of the self-signed one made on start.
         QString certificateFile;
         QString keyFile;
+
+        static Options with(Seed seed, bool tls = false, std::int64_t anchor = 0)
+        {
+            Options options;
+            options.seed = seed;
+            options.tls = tls;
+            options.anchor = anchor;
+            return options;
+        }
     };
 
     explicit SandboxFixture(Seed seed = Seed::Small, bool tls = false);

@@ -7,6 +7,7 @@
 #include "OAuthVerifier.h"
 #include "PasswordHasher.h"
 #include "PeopleEndpoints.h"
+#include "ProfilePictureMaker.h"
 #include "RequestContext.h"
 #include "SearchEndpoints.h"
 #include "StatusEndpoints.h"
@@ -134,6 +135,9 @@ SandboxResponse SandboxRouter::dispatch(const SandboxRequest &request)
     }
     if (startsWith(path, "/1/"))
         return api(request, context, path.substr(3));
+    // The profile picture upload is also reached without the version prefix.
+    if (startsWith(path, "/account/"))
+        return api(request, context, path.substr(1));
     throw ApiFailure(404, "Not found");
 }
 
@@ -263,7 +267,7 @@ SandboxResponse SandboxRouter::picture(const std::string &path)
     const std::string png = m_store.picture(RequestContext::parseId(parts[0], "id"));
     if (png.empty())
         throw ApiFailure(404, "Not found");
-    SandboxResponse response = RequestContext::reply(png, "image/png");
+    SandboxResponse response = RequestContext::reply(png, ProfilePictureMaker::contentType(png));
     response.headers.emplace_back("Cache-Control", "max-age=86400");
     return response;
 }

@@ -40,6 +40,8 @@ SandboxRequest convert(
     if (mark != std::string::npos)
         r.query = SandboxRequest::parseUrlEncoded(req.target.substr(mark + 1));
     r.body = req.body;
+    for (const auto &[name, file] : req.files)
+        r.parts.push_back({name, file.filename, file.content_type, file.content});
     r.contentType = req.get_header_value("Content-Type");
     r.authorization = req.get_header_value("Authorization");
     r.host = req.get_header_value("Host");
@@ -260,9 +262,13 @@ void SandboxServer::install(Listener &listener)
             return httplib::Server::HandlerResponse::Unhandled;
         case FaultControl::Kind::Status:
             apply(SandboxRouter::error(convert(req, port, scheme, role), fault->status, "Injected failure."), res);
+            // The request's body may not have been read: the connection
+            // must not carry another request after it.
+            res.set_header("Connection", "close");
             return httplib::Server::HandlerResponse::Handled;
         case FaultControl::Kind::NotModified:
             res.status = 304;
+            res.set_header("Connection", "close");
             return httplib::Server::HandlerResponse::Handled;
         case FaultControl::Kind::Truncate: {
             // The real reply, announced in full but cut after K bytes; the

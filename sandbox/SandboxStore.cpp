@@ -513,24 +513,23 @@ bool SandboxStore::isFollowing(std::int64_t follower, std::int64_t followee)
 
 SandboxStore::CursorPage SandboxStore::friends(std::int64_t userId, std::int64_t cursor, int pageSize)
 {
-    return relationPage(false, userId, cursor, pageSize);
+    return relationPage("follows", "followee_id", "follower_id", userId, cursor, pageSize);
 }
 
 SandboxStore::CursorPage SandboxStore::followers(std::int64_t userId, std::int64_t cursor, int pageSize)
 {
-    return relationPage(true, userId, cursor, pageSize);
+    return relationPage("follows", "follower_id", "followee_id", userId, cursor, pageSize);
 }
 
 // Cursors are positions in the relation table: a positive cursor continues
 // below that position (older relations), a negative one goes back above it.
-SandboxStore::CursorPage SandboxStore::relationPage(
-    bool followersOf, std::int64_t userId, std::int64_t cursor, int pageSize)
+// The table and column names are this file's constants, never outside input.
+SandboxStore::CursorPage SandboxStore::relationPage(const char *table, const char *idColumn, const char *keyColumn,
+    std::int64_t userId, std::int64_t cursor, int pageSize)
 {
     std::lock_guard lock(m_mutex);
-    const char *idColumn = followersOf ? "follower_id" : "followee_id";
-    const char *keyColumn = followersOf ? "followee_id" : "follower_id";
     const bool backwards = cursor < -1;
-    std::string sql = std::string("SELECT rowid, ") + idColumn + " FROM follows WHERE " + keyColumn + " = :user";
+    std::string sql = std::string("SELECT rowid, ") + idColumn + " FROM " + table + " WHERE " + keyColumn + " = :user";
     if (cursor > 0)
         sql += " AND rowid < :pos ORDER BY rowid DESC";
     else if (backwards)
@@ -733,6 +732,16 @@ bool SandboxStore::deleteList(std::int64_t id)
 bool SandboxStore::addListMember(std::int64_t listId, std::int64_t userId)
 {
     return changePair("INSERT OR IGNORE INTO list_members (list_id, user_id) VALUES (:a, :b)", listId, userId);
+}
+
+bool SandboxStore::removeListMember(std::int64_t listId, std::int64_t userId)
+{
+    return changePair("DELETE FROM list_members WHERE list_id = :a AND user_id = :b", listId, userId);
+}
+
+SandboxStore::CursorPage SandboxStore::listMembers(std::int64_t listId, std::int64_t cursor, int pageSize)
+{
+    return relationPage("list_members", "user_id", "list_id", listId, cursor, pageSize);
 }
 
 bool SandboxStore::isListMember(std::int64_t listId, std::int64_t userId)

@@ -85,6 +85,9 @@ public:
     std::vector<ListRow> subscriptionsOf(std::int64_t userId);
     bool deleteList(std::int64_t id);
     bool addListMember(std::int64_t listId, std::int64_t userId);
+    bool removeListMember(std::int64_t listId, std::int64_t userId);
+    // The members of a list, most recently added first, paged like friends.
+    CursorPage listMembers(std::int64_t listId, std::int64_t cursor, int pageSize);
     bool isListMember(std::int64_t listId, std::int64_t userId);
     bool subscribe(std::int64_t listId, std::int64_t userId);
     bool unsubscribe(std::int64_t listId, std::int64_t userId);
@@ -122,7 +125,8 @@ private:
     std::vector<StatusRow> readStatuses(Statement &statement);
     std::optional<UserRow> readUser(Statement &statement);
     std::vector<ListRow> readLists(Statement &statement);
-    CursorPage relationPage(bool followersOf, std::int64_t userId, std::int64_t cursor, int pageSize);
+    CursorPage relationPage(const char *table, const char *idColumn, const char *keyColumn, std::int64_t userId,
+        std::int64_t cursor, int pageSize);
     void recordMentions(std::int64_t statusId, const std::string &text);
 
     sqlite3 *m_db = nullptr;

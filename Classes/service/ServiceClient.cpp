@@ -724,8 +724,11 @@ QString ServiceClient::addUser(qint64 userId, const QString &list, const QString
     ServiceParameters parameters;
     parameters.append({QStringLiteral("list_id"), list});
     parameters.append({QStringLiteral("id"), QString::number(userId)});
-    return sendRequestWithMethod(
-        kPost, QStringLiteral("%1/%2/members.json").arg(owner, list), parameters, {}, RequestFollow, ResponseStatus);
+    // A list is named by its shown name, which may hold blanks and other
+    // characters a path cannot carry as they are.
+    const QString listSegment = QString::fromLatin1(QUrl::toPercentEncoding(list));
+    return sendRequestWithMethod(kPost, QStringLiteral("%1/%2/members.json").arg(owner, listSegment), parameters, {},
+        RequestFollow, ResponseStatus);
 }
 
 QString ServiceClient::subscribeTheList(qint64 listId, const QString &owner)

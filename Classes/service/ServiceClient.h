@@ -33,6 +33,9 @@ public:
     ~ServiceClient() override;
 
     ServiceClientDelegate *delegate() const { return m_delegate; }
+    // Another owner for the requests under way, for a screen that goes before
+    // a request it sent has ended; null: nobody hears of them.
+    void setDelegate(ServiceClientDelegate *delegate) { m_delegate = delegate; }
 
     // Settings.
     void setUsername(const QString &username, const QString &password);

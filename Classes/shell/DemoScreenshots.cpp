@@ -1,18 +1,25 @@
 #include "DemoScreenshots.h"
 
 #include "AccountViewController.h"
+#include "ActionSheet.h"
 #include "AppWindow.h"
+#include "BarButtonItem.h"
 #include "ComposeDemo.h"
 #include "CredentialStore.h"
 #include "HomeViewController.h"
+#include "MoreViewController.h"
+#include "MyListViewController.h"
 #include "NavigationController.h"
 #include "OAuthSignInController.h"
 #include "QuillpostAppDelegate.h"
 #include "RootViewController.h"
+#include "ScreenRouter.h"
 #include "TableView.h"
+#include "TableViewCell.h"
 #include "TimelineScreens.h"
 #include "TimelineViewController.h"
 #include "TwitterController.h"
+#include "UserViewController.h"
 #include "ViewController.h"
 
 #include <QCoreApplication>
@@ -20,6 +27,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QPushButton>
 #include <QTextStream>
 #include <QThread>
 
@@ -105,6 +113,7 @@ void DemoScreenshots::run()
         }
         pictureMoreTimelines();
         writeAndPost(shell);
+        picturePeople();
     } else {
         out() << "the account did not open; no timeline pictures" << Qt::endl;
         ++m_failures;
@@ -211,4 +220,65 @@ void DemoScreenshots::signIn()
     out() << (signedIn ? "signed in as " : "sign-in FAILED for ") << kDemoName << Qt::endl;
     if (!signedIn)
         ++m_failures;
+}
+
+void DemoScreenshots::picturePeople()
+{
+    TwitterController *shell = m_delegate.twitterController();
+    NavigationController *navigation = m_delegate.navigationController();
+    MoreViewController *more = shell->moreViewController();
+    ScreenRouter &router = ScreenRouter::shared();
+    auto backToShell = [&] {
+        ActionSheet::dismissAll();
+        while (navigation->topViewController() != shell && navigation->viewControllers().size() > 1)
+            navigation->popViewControllerAnimated(false);
+        settle(300);
+    };
+    auto lookedUp = [](UserViewController *profile) {
+        return [profile] { return profile->label1()->text() != QLatin1String("Loading"); };
+    };
+
+    // bob, as a friends list opens him: counts and follow state from the service.
+    ScreenRouter::open(router.profile, QStringLiteral("profile"), more, QStringLiteral("friends"),
+        QVariantMap{{QStringLiteral("screen_name"), QStringLiteral("bob")}}, SharedPictureCache());
+    if (auto *profile = qobject_cast<UserViewController *>(navigation->topViewController())) {
+        settle(8000, lookedUp(profile));
+        capture(QStringLiteral("09-profile-bob"));
+        // The panel with bob's lists to subscribe to.
+        profile->showHisList();
+        settle(8000, [profile] { return !profile->receivedStatuses().isEmpty(); });
+        capture(QStringLiteral("10-profile-bob-lists"));
+        profile->cancelList();
+    }
+    backToShell();
+
+    ScreenRouter::open(router.myProfile, QStringLiteral("my profile"), more);
+    if (auto *profile = qobject_cast<UserViewController *>(navigation->topViewController())) {
+        settle(8000, lookedUp(profile));
+        capture(QStringLiteral("11-my-profile"));
+        if (profile->editButton()) {
+            profile->editButton()->trigger();
+            capture(QStringLiteral("12-my-profile-edit-sheet"));
+            // "Description", the fourth field.
+            if (ActionSheet *sheet = profile->editProfileSheet())
+                sheet->dismissWithClickedButtonIndex(4);
+            capture(QStringLiteral("13-my-profile-edit-description"));
+            if (ViewController *editor = profile->modalViewController())
+                editor->dismissModalViewControllerAnimated(false);
+        }
+    }
+    backToShell();
+
+    ScreenRouter::open(router.myLists, QStringLiteral("my lists"), more);
+    if (auto *lists = qobject_cast<MyListViewController *>(navigation->topViewController())) {
+        settle(8000, [lists] { return lists->listLoaded() && lists->receivedStatuses2().has_value(); });
+        capture(QStringLiteral("14-my-lists"));
+        // A list's tweets, once the list screen is there to show them.
+        if (router.listTimeline && lists->receivedStatuses() && !lists->receivedStatuses()->isEmpty()) {
+            lists->didSelectRowAtIndexPath(lists->tableView(), MyListViewController::rowOfList(0, 0));
+            settle(4000);
+            capture(QStringLiteral("15-list-tweets"));
+        }
+    }
+    backToShell();
 }

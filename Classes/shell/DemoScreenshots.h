@@ -34,6 +34,9 @@ private:
     void writeAndPost(TwitterController *shell);
     // Chooses the demo account's row and waits for the sign-in page.
     OAuthSignInController *openSignIn();
+    // bob's profile, "My Profile" with its Edit sheet, the lists screen and
+    // a list's tweets, opened from the More tab as its rows open them.
+    void picturePeople();
 
     QuillpostAppDelegate &m_delegate;
     QString m_directory;

@@ -6,6 +6,7 @@
 #include "AppWindow.h"
 #include "ComposeOpeners.h"
 #include "NavigationController.h"
+#include "PeopleScreens.h"
 #include "Reachability.h"
 #include "RootViewController.h"
 #include "ScreenRouter.h"
@@ -25,6 +26,7 @@ QuillpostAppDelegate::QuillpostAppDelegate(QObject *parent)
 {
     TimelineScreens::registerOpeners(ScreenRouter::shared());
     ComposeOpeners::install();
+    PeopleScreens::registerOpeners();
     // The window owns every screen through the widget tree.
     m_twitterController = new TwitterController(m_window.get());
     m_accountViewController = new AccountViewController(m_window.get());

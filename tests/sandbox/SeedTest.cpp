@@ -21,7 +21,7 @@ constexpr std::int64_t kAnchor = 1797300000;
 
 TEST(DefaultSeed, ABelievableWorld)
 {
-    SandboxFixture sandbox(SandboxFixture::Options{SandboxFixture::Seed::Default, false, true, kAnchor});
+    SandboxFixture sandbox(SandboxFixture::Options::with(SandboxFixture::Seed::Default, false, kAnchor));
     ASSERT_TRUE(sandbox.isRunning()) << sandbox.error();
     SandboxStore &store = sandbox.store();
 
@@ -85,8 +85,8 @@ TEST(DefaultSeed, SameAnchorSameWorld)
             out.emplace_back(s.id, s.text);
         return out;
     };
-    SandboxFixture one(SandboxFixture::Options{SandboxFixture::Seed::Small, false, true, kAnchor});
-    SandboxFixture two(SandboxFixture::Options{SandboxFixture::Seed::Small, false, true, kAnchor});
+    SandboxFixture one(SandboxFixture::Options::with(SandboxFixture::Seed::Small, false, kAnchor));
+    SandboxFixture two(SandboxFixture::Options::with(SandboxFixture::Seed::Small, false, kAnchor));
     ASSERT_TRUE(one.isRunning() && two.isRunning());
     EXPECT_EQ(snapshot(one), snapshot(two));
     EXPECT_EQ(snapshot(one).size(), 40u);

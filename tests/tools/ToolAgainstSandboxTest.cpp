@@ -4,10 +4,12 @@
 #include "AppConfig.h"
 #include "SandboxFixture.h"
 
+#include <QFile>
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -326,4 +328,30 @@ TEST_F(ToolAgainstSandbox, ShortenPrintsTheShortAddress)
         = runPlain({QStringLiteral("shorten"), QStringLiteral("no address"), QStringLiteral("--config"), config});
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_TRUE(refused.out.isEmpty());
+}
+
+TEST_F(ToolAgainstSandbox, UploadProfileImageSendsThePictureWithTheScreensUploader)
+{
+    QImage image(64, 64, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    const QString file = dir.filePath(QStringLiteral("picture.jpg"));
+    ASSERT_TRUE(image.save(file, "JPEG"));
+    auto upload = [&](const QString &password) {
+        const PlainRun run = runPlain(
+            {QStringLiteral("upload-profile-image"), QStringLiteral("--user"), QStringLiteral("bob"),
+                QStringLiteral("--password-env"), QStringLiteral("QUILLPOST_TEST_PASSWORD"), QStringLiteral("--file"),
+                file, QStringLiteral("--config"), dir.filePath(QStringLiteral("client.conf"))},
+            password);
+        return std::make_pair(run.exitCode, run.out.trimmed());
+    };
+    const auto refused = upload(QStringLiteral("not bob's"));
+    EXPECT_EQ(refused.first, 1);
+    EXPECT_EQ(refused.second, QStringLiteral("401 Unauthorized"));
+
+    const auto taken = upload(QStringLiteral("sandbox-bob"));
+    EXPECT_EQ(taken.first, 0);
+    EXPECT_EQ(taken.second, QStringLiteral("200 OK"));
+    QFile sent(file);
+    ASSERT_TRUE(sent.open(QIODevice::ReadOnly));
+    EXPECT_EQ(sandbox->store().picture(sandbox->userId("bob")), sent.readAll().toStdString());
 }

@@ -4,6 +4,7 @@
 #include "ParseReplyCommand.h"
 #include "ShortenCommand.h"
 #include "UploadPictureCommand.h"
+#include "UploadProfileImageCommand.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -27,9 +28,12 @@ int main(int argc, char *argv[])
         status = UploadPictureCommand::run(arguments, out, err);
     } else if (command == QLatin1String("shorten")) {
         status = ShortenCommand::run(arguments, out, err);
+    } else if (command == QLatin1String("upload-profile-image")) {
+        status = UploadProfileImageCommand::run(arguments, out, err);
     } else {
         err << "usage:\n  " << ParseReplyCommand::usage() << "\n  " << CallCommand::usage() << "\n  "
-            << UploadPictureCommand::usage() << "\n  " << ShortenCommand::usage() << '\n';
+            << UploadPictureCommand::usage() << "\n  " << ShortenCommand::usage() << "\n  "
+            << UploadProfileImageCommand::usage() << '\n';
     }
     out.flush();
     err.flush();

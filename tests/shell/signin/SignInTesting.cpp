@@ -52,7 +52,7 @@ BrowserRecorder::~BrowserRecorder()
 }
 
 SignInBench::SignInBench(bool tls, const QString &key)
-    : SignInBench(SandboxFixture::Options{SandboxFixture::Seed::Small, tls}, QString(), key)
+    : SignInBench(SandboxFixture::Options::with(SandboxFixture::Seed::Small, tls), QString(), key)
 {
 }
 

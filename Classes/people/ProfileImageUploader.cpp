@@ -1,0 +1,111 @@
+#include "ProfileImageUploader.h"
+
+#include "AppConfig.h"
+#include "CurrentAccount.h"
+#include "LoggingCategories.h"
+#include "ServiceClient.h"
+
+#include <QHttpMultiPart>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+
+namespace {
+
+// The system's trusted certificates plus the configured CA file, as the
+// service client trusts them.
+QSslConfiguration trustConfiguration()
+{
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    const QString caFile = AppConfig::current().caFile;
+    if (!caFile.isEmpty())
+        configuration.addCaCertificates(QSslCertificate::fromPath(caFile, QSsl::Pem));
+    return configuration;
+}
+
+} // namespace
+
+ProfileImageUploader::ProfileImageUploader(QObject *parent)
+    : QObject(parent)
+{
+}
+
+ProfileImageUploader::~ProfileImageUploader()
+{
+    if (m_reply) {
+        m_reply->disconnect(this);
+        m_reply->abort();
+        m_reply->deleteLater();
+    }
+}
+
+void ProfileImageUploader::setCredentials(const QString &username, const QString &password)
+{
+    m_username = username;
+    m_password = password;
+    m_credentialsSet = true;
+}
+
+QUrl ProfileImageUploader::uploadUrl()
+{
+    // The password travels with the picture: only ever over TLS, and only
+    // to the service's own host.
+    return QUrl(QStringLiteral("https://%1/account/update_profile_image.xml").arg(AppConfig::current().apiHost));
+}
+
+void ProfileImageUploader::uploadData(const QByteArray &jpeg)
+{
+    m_queue.append(jpeg);
+    if (!m_reply)
+        startNext();
+}
+
+void ProfileImageUploader::startNext()
+{
+    if (m_queue.isEmpty())
+        return;
+    const QByteArray picture = m_queue.takeFirst();
+    const QString username = m_credentialsSet ? m_username : CurrentAccount::screenName();
+    const QString password = m_credentialsSet ? m_password : CurrentAccount::password();
+
+    auto *form = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    QHttpPart image;
+    image.setHeader(
+        QNetworkRequest::ContentDispositionHeader, QByteArray(R"(form-data; name="image"; filename="image.jpg")"));
+    image.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("image/jpeg"));
+    image.setBody(picture);
+    form->append(image);
+
+    QNetworkRequest request(uploadUrl());
+    request.setTransferTimeout(kTimeoutMs);
+    request.setSslConfiguration(trustConfiguration());
+    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    // Sent with the first request, not only after a challenge.
+    request.setRawHeader("Authorization", "Basic " + (username + QLatin1Char(':') + password).toUtf8().toBase64());
+
+    m_reply = ServiceClient::network()->post(request, form);
+    form->setParent(m_reply);
+    connect(m_reply, &QNetworkReply::finished, this, &ProfileImageUploader::onReplyFinished);
+}
+
+void ProfileImageUploader::onReplyFinished()
+{
+    QNetworkReply *reply = m_reply;
+    if (!reply)
+        return;
+    m_reply = nullptr;
+    reply->deleteLater();
+    Result result;
+    result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    result.statusMessage = result.status ? reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString()
+                                         : reply->errorString();
+    result.body = reply->readAll();
+    qCInfo(lcPeople) << "Profile picture upload:" << result.status << result.statusMessage;
+    qCDebug(lcPeople).noquote() << QString::fromUtf8(result.body);
+    // The receiver may delete the uploader.
+    QPointer<ProfileImageUploader> guard(this);
+    emit finished(result);
+    if (guard)
+        startNext();
+}
