@@ -407,7 +407,95 @@ void TableView::deleteRowsAtIndexPaths(const QList<IndexPath> &indexPaths, RowAn
 void TableView::insertRowsAtIndexPaths(const QList<IndexPath> &indexPaths, RowAnimation animation)
 {
     Q_UNUSED(animation);
-    rebuildKeeping(uniqueValid(indexPaths), &pathAfterInsertion);
+    const QList<IndexPath> inserted = uniqueValid(indexPaths);
+    if (!m_inLayout && spliceInsertedRows(inserted))
+        return;
+    rebuildKeeping(inserted, &pathAfterInsertion);
+}
+
+bool TableView::spliceInsertedRows(const QList<IndexPath> &inserted)
+{
+    // Only when the data source holds exactly the rows inserted more;
+    // anything else is laid out afresh.
+    const int sections = numberOfSections();
+    if (!m_dataSource || m_dataSource->numberOfSectionsInTableView(this) != sections)
+        return false;
+    std::vector<std::vector<int>> rowsBySection(size_t(sections > 0 ? sections : 0));
+    for (const IndexPath &path : inserted) {
+        if (path.section >= sections)
+            return false;
+        rowsBySection[size_t(path.section)].push_back(path.row);
+    }
+    std::vector<int> newStart{0};
+    for (int s = 0; s < sections; ++s) {
+        auto &rows = rowsBySection[size_t(s)];
+        std::sort(rows.begin(), rows.end());
+        const int count = numberOfRowsInSection(s) + int(rows.size());
+        if (m_dataSource->numberOfRowsInSection(this, s) != count || (!rows.empty() && rows.back() >= count))
+            return false;
+        newStart.push_back(newStart.back() + count);
+    }
+
+    // The rows kept take their heights along; the new ones are measured
+    // down to the measuring limit and estimated below it, as in a reload.
+    const int total = newStart.back();
+    const int limit = measuringLimit();
+    std::vector<int> offsets;
+    offsets.reserve(size_t(total) + 1);
+    offsets.push_back(0);
+    std::vector<char> estimated;
+    estimated.reserve(size_t(total));
+    std::vector<int> oldToNew(size_t(totalRows()), 0);
+    int estimatedCount = 0;
+    for (int s = 0; s < sections; ++s) {
+        const auto &rows = rowsBySection[size_t(s)];
+        auto next = rows.begin();
+        int oldRow = m_sectionStart[size_t(s)];
+        const int count = newStart[size_t(s) + 1] - newStart[size_t(s)];
+        for (int r = 0; r < count; ++r) {
+            int h = -1;
+            char guess = 0;
+            if (next != rows.end() && *next == r) {
+                ++next;
+                if (offsets.back() >= limit && m_delegate)
+                    h = m_delegate->estimatedHeightForRowAtIndexPath(this, {s, r});
+                if (h >= 0)
+                    guess = 1;
+                else
+                    h = heightFor({s, r});
+            } else {
+                h = rowHeightAt(oldRow);
+                guess = m_estimated[size_t(oldRow)];
+                oldToNew[size_t(oldRow)] = int(offsets.size()) - 1;
+                ++oldRow;
+            }
+            estimatedCount += guess;
+            estimated.push_back(guess);
+            offsets.push_back(offsets.back() + h);
+        }
+    }
+
+    std::map<int, TableViewCell *> visible;
+    for (const auto &[row, cell] : m_visible)
+        visible[oldToNew[size_t(row)]] = cell;
+    m_visible = std::move(visible);
+    if (m_selected.isValid())
+        m_selected = pathAfterInsertion(m_selected, inserted);
+    m_sectionStart = std::move(newStart);
+    m_offsets = std::move(offsets);
+    m_estimated = std::move(estimated);
+    m_estimatedCount = estimatedCount;
+    m_nextEstimated = 0;
+    if (m_estimatedCount > 0) {
+        FirstPaint::whenWindowPainted(this, [this] {
+            if (m_estimatedCount > 0)
+                m_measureTimer->start();
+        });
+    }
+    updateScrollBars();
+    layoutCells();
+    viewport()->update();
+    return true;
 }
 
 void TableView::updateScrollBars()
