@@ -11,6 +11,7 @@
 #include "RootViewController.h"
 #include "ScreenRouter.h"
 #include "SettingsStore.h"
+#include "TimelineCache.h"
 #include "TimelineScreens.h"
 #include "TwitterController.h"
 
@@ -72,4 +73,7 @@ void QuillpostAppDelegate::applicationWillTerminate()
     SettingsStore &settings = SettingsStore::standard();
     settings.setObject(m_window->saveGeometry(), kWindowGeometryKey);
     settings.setObject(QStringLiteral("home"), QStringLiteral("url"));
+    // The lists' cache files are written off the window's thread: all of
+    // them reach the disk before the process ends.
+    TimelineCache::flushAll();
 }
