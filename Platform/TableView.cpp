@@ -436,52 +436,61 @@ bool TableView::spliceInsertedRows(const QList<IndexPath> &inserted)
         newStart.push_back(newStart.back() + count);
     }
 
-    // The rows kept take their heights along; the new ones are measured
-    // down to the measuring limit and estimated below it, as in a reload.
+    // The rows kept take their heights along, a run at a time (a long list
+    // costs a copy, not a question per row); the new ones are measured down
+    // to the measuring limit and estimated below it, as in a reload.
     const int total = newStart.back();
     const int limit = measuringLimit();
-    std::vector<int> offsets;
-    offsets.reserve(size_t(total) + 1);
-    offsets.push_back(0);
-    std::vector<char> estimated;
-    estimated.reserve(size_t(total));
-    std::vector<int> oldToNew(size_t(totalRows()), 0);
-    int estimatedCount = 0;
+    std::vector<int> offsets(size_t(total) + 1, 0);
+    std::vector<char> estimated(size_t(total), 0);
+    int estimatedCount = m_estimatedCount;
+    int to = 0; // the next new global row
     for (int s = 0; s < sections; ++s) {
-        const auto &rows = rowsBySection[size_t(s)];
-        auto next = rows.begin();
         int oldRow = m_sectionStart[size_t(s)];
-        const int count = newStart[size_t(s) + 1] - newStart[size_t(s)];
-        for (int r = 0; r < count; ++r) {
+        const int oldEnd = m_sectionStart[size_t(s) + 1];
+        int r = 0;
+        for (const int insertedRow : rowsBySection[size_t(s)]) {
+            // The kept rows before this one.
+            const int run = insertedRow - r;
+            const int shift = offsets[size_t(to)] - m_offsets[size_t(oldRow)];
+            std::transform(m_offsets.begin() + oldRow + 1, m_offsets.begin() + oldRow + run + 1,
+                offsets.begin() + to + 1, [shift](int offset) { return offset + shift; });
+            std::copy(m_estimated.begin() + oldRow, m_estimated.begin() + oldRow + run, estimated.begin() + to);
+            oldRow += run;
+            to += run;
+            r = insertedRow;
             int h = -1;
-            char guess = 0;
-            if (next != rows.end() && *next == r) {
-                ++next;
-                if (offsets.back() >= limit && m_delegate)
-                    h = m_delegate->estimatedHeightForRowAtIndexPath(this, {s, r});
-                if (h >= 0)
-                    guess = 1;
-                else
-                    h = heightFor({s, r});
+            if (offsets[size_t(to)] >= limit && m_delegate)
+                h = m_delegate->estimatedHeightForRowAtIndexPath(this, {s, r});
+            if (h >= 0) {
+                estimated[size_t(to)] = 1;
+                ++estimatedCount;
             } else {
-                h = rowHeightAt(oldRow);
-                guess = m_estimated[size_t(oldRow)];
-                oldToNew[size_t(oldRow)] = int(offsets.size()) - 1;
-                ++oldRow;
+                h = heightFor({s, r});
             }
-            estimatedCount += guess;
-            estimated.push_back(guess);
-            offsets.push_back(offsets.back() + h);
+            offsets[size_t(to) + 1] = offsets[size_t(to)] + h;
+            ++to;
+            ++r;
         }
+        const int run = oldEnd - oldRow;
+        const int shift = offsets[size_t(to)] - m_offsets[size_t(oldRow)];
+        std::transform(m_offsets.begin() + oldRow + 1, m_offsets.begin() + oldEnd + 1, offsets.begin() + to + 1,
+            [shift](int offset) { return offset + shift; });
+        std::copy(m_estimated.begin() + oldRow, m_estimated.begin() + oldEnd, estimated.begin() + to);
+        to += run;
     }
 
-    std::map<int, TableViewCell *> visible;
+    // The cells on screen go with their rows.
+    std::vector<std::pair<IndexPath, TableViewCell *>> kept;
+    kept.reserve(m_visible.size());
     for (const auto &[row, cell] : m_visible)
-        visible[oldToNew[size_t(row)]] = cell;
-    m_visible = std::move(visible);
+        kept.emplace_back(pathAfterInsertion(indexPathForGlobalRow(row), inserted), cell);
+    m_sectionStart = std::move(newStart);
+    m_visible.clear();
+    for (const auto &[path, cell] : kept)
+        m_visible[m_sectionStart[size_t(path.section)] + path.row] = cell;
     if (m_selected.isValid())
         m_selected = pathAfterInsertion(m_selected, inserted);
-    m_sectionStart = std::move(newStart);
     m_offsets = std::move(offsets);
     m_estimated = std::move(estimated);
     m_estimatedCount = estimatedCount;

@@ -77,6 +77,8 @@ struct FetchJob
     std::shared_ptr<ProfileImageCache> cache;
     QString screenName;
     QUrl url;
+    // The address as the entry gives it: failures are remembered by it.
+    QString address;
     quint64 generation = 0;
 
     void end() const
@@ -172,7 +174,7 @@ private:
     {
         m_replies.remove(reply);
         reply->deleteLater();
-        const QString address = job.url.toString();
+        const QString &address = job.address;
         if (reply->error() == QNetworkReply::OperationCanceledError && job.generation != currentGeneration()) {
             // Cancelled at quit: not a failure of the address.
             job.end();
@@ -235,16 +237,16 @@ PictureNetwork &network()
 bool ProfileImageFetcher::fetch(
     const std::shared_ptr<ProfileImageCache> &cache, const QString &screenName, const QString &pictureUrl)
 {
-    if (!cache || screenName.isEmpty())
+    // The cheap checks first: a list asks for every entry's picture, and
+    // most are held already.
+    if (!cache || screenName.isEmpty() || cache->contains(screenName) || inBackOff(pictureUrl))
         return false;
     const QUrl url(pictureUrl, QUrl::StrictMode);
     if (!url.isValid() || url.isRelative() || url.host().isEmpty())
         return false;
-    if (inBackOff(url.toString()))
-        return false;
     if (!cache->beginFetch(screenName))
         return false;
-    FetchJob job{cache, screenName, url, 0};
+    FetchJob job{cache, screenName, url, pictureUrl, 0};
     {
         QMutexLocker locker(&state().lock);
         job.generation = state().generation;
@@ -256,9 +258,8 @@ bool ProfileImageFetcher::fetch(
 
 bool ProfileImageFetcher::inBackOff(const QString &pictureUrl)
 {
-    const QString address = QUrl(pictureUrl, QUrl::StrictMode).toString();
     QMutexLocker locker(&state().lock);
-    const auto found = state().failures.constFind(address);
+    const auto found = state().failures.constFind(pictureUrl);
     return found != state().failures.constEnd() && !found->retryAt.hasExpired();
 }
 

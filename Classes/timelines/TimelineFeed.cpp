@@ -67,10 +67,12 @@ void TimelineFeed::setEntries(const QVariantList &entries)
 namespace {
 
 // Whether two entries are the same record: the same shared map (the common
-// case, a list and its merged copy), else the same id.
+// case, a list and its merged copy), else the same id. This runs over every
+// entry of the list with every reply: the type is read without a call.
 bool sameEntry(const QVariant &a, const QVariant &b)
 {
-    if (a.metaType().id() == QMetaType::QVariantMap && b.metaType().id() == QMetaType::QVariantMap
+    static const QtPrivate::QMetaTypeInterface *const mapType = QMetaType::fromType<QVariantMap>().iface();
+    if (a.data_ptr().typeInterface() == mapType && b.data_ptr().typeInterface() == mapType
         && static_cast<const QVariantMap *>(a.constData())
                ->isSharedWith(*static_cast<const QVariantMap *>(b.constData())))
         return true;

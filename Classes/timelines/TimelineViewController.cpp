@@ -441,7 +441,12 @@ int TimelineViewController::rowHeight(const IndexPath &indexPath, bool estimate)
     const int width = rowWidth();
     // Keyed by the font's size, not the setting's text: a missing setting
     // and "Small" (written by the first row filled) measure alike.
-    const QFont font = TimelineRowHeight::textFont(fontSizeSetting());
+    const QString setting = fontSizeSetting();
+    if (!m_rowFont || setting != m_rowFontSetting) {
+        m_rowFont = TimelineRowHeight::textFont(setting);
+        m_rowFontSetting = setting;
+    }
+    const QFont &font = *m_rowFont;
     const int pixelSize = font.pixelSize();
     // Room for every row of the list twice over: a long list is never
     // measured again whole because it outgrew the cache.

@@ -6,6 +6,7 @@
 #include "ViewController.h"
 
 #include <QColor>
+#include <QFont>
 #include <QHash>
 #include <QImage>
 #include <QVariantList>
@@ -275,6 +276,9 @@ private:
     // were measured with.
     QHash<HeightKey, int> m_heights;
     int m_heightsWidth = -1;
+    // The rows' font, made again only when its setting changes.
+    std::optional<QFont> m_rowFont;
+    QString m_rowFontSetting;
     int m_heightsPixelSize = 0;
     int m_laidOutWidth = -1;
     bool m_showingActivity = false;

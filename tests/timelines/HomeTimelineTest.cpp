@@ -543,6 +543,7 @@ TEST_F(HomeTimelineTest, TheOtherTabsLoadWithTheirOwnKeysFilesAndRows)
             },
             15000))
             << c.key.toStdString();
+        TimelineCache::flushAll();
         EXPECT_EQ(c.screen->key(), c.key);
         EXPECT_EQ(idsOf(c.screen->receivedStatuses()), (QList<qint64>{c.id})) << c.key.toStdString();
         EXPECT_EQ(SettingsStore::standard().stringForKey(c.key), QString::number(c.id));
