@@ -30,6 +30,7 @@ qint64 peakResidentKiB()
 // The marker the start-up measurement waits for, with the peak memory.
 void report(const char *what)
 {
+    StartupProbe::markerReached();
     QTextStream(stdout) << what << " peak-rss-kib=" << peakResidentKiB() << Qt::endl;
 }
 
@@ -57,6 +58,14 @@ protected:
 } // namespace
 
 namespace StartupProbe {
+
+void markerReached()
+{
+    // Nothing: a place an instruction counter can stop at
+    // (valgrind --tool=callgrind --dump-before=StartupProbe::markerReached).
+    static volatile int reached = 0;
+    reached = reached + 1;
+}
 
 void quitOnFirstListPaint(QuillpostAppDelegate &delegate)
 {

@@ -19,11 +19,13 @@
 #include "SandboxFixture.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -51,18 +53,33 @@ void waitFor(QNetworkReply *reply)
         loop.exec();
 }
 
+// The median of per-request times, in milliseconds: the machine is shared,
+// and a request that waited for a processor says nothing of the connection.
+double medianMs(std::vector<double> times)
+{
+    if (times.empty())
+        return 0;
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
 void BM_NewConnection(benchmark::State &state)
 {
     const QUrl url(QStringLiteral("http://%1/").arg(sandbox().searchHost()));
+    std::vector<double> times;
     for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
         QNetworkAccessManager network;
         std::unique_ptr<QNetworkReply> reply(network.get(QNetworkRequest(url)));
         waitFor(reply.get());
+        times.push_back(double(clock.nsecsElapsed()) / 1e6);
         if (reply->error() != QNetworkReply::NoError)
             state.SkipWithError("the sandbox did not answer");
     }
+    state.counters["median_ms"] = medianMs(times);
 }
-BENCHMARK(BM_NewConnection)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_NewConnection)->Unit(benchmark::kMillisecond)->Iterations(40);
 
 void BM_ReusedConnection(benchmark::State &state)
 {
@@ -70,14 +87,19 @@ void BM_ReusedConnection(benchmark::State &state)
     QNetworkAccessManager network;
     std::unique_ptr<QNetworkReply> first(network.get(QNetworkRequest(url)));
     waitFor(first.get());
+    std::vector<double> times;
     for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
         std::unique_ptr<QNetworkReply> reply(network.get(QNetworkRequest(url)));
         waitFor(reply.get());
+        times.push_back(double(clock.nsecsElapsed()) / 1e6);
         if (reply->error() != QNetworkReply::NoError)
             state.SkipWithError("the sandbox did not answer");
     }
+    state.counters["median_ms"] = medianMs(times);
 }
-BENCHMARK(BM_ReusedConnection)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_ReusedConnection)->Unit(benchmark::kMillisecond)->Iterations(40);
 
 void BM_OneManager(benchmark::State &state)
 {
@@ -145,19 +167,25 @@ int main(int argc, char **argv)
     }
     bench::TimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double reused = reporter.times("BM_ReusedConnection").real * 1e3;
-    const double fresh = reporter.times("BM_NewConnection").real * 1e3;
-    if (reporter.has("BM_ReusedConnection"))
-        bench::recordRow("request on a reused connection", bench::format("%.2f ms", reused), "at most 2 ms",
-            bench::format("first request on a new connection: %.2f ms", fresh));
-    const double floor = reporter.times("BM_OneManager").real;
-    const double fetcher = reporter.times("BM_PictureFetcher").real;
+    const std::string reusedRun = "BM_ReusedConnection/iterations:40";
+    const std::string newRun = "BM_NewConnection/iterations:40";
+    if (reporter.has(reusedRun))
+        bench::recordRow("request on a reused connection",
+            bench::format("%.2f ms", reporter.counter(reusedRun, "median_ms")), "at most 2 ms",
+            bench::format("median of 40 (mean %.2f ms); ", reporter.times(reusedRun).real * 1e3)
+                + bench::format(
+                    "first request on a new connection: median %.2f ms", reporter.counter(newRun, "median_ms")));
+    const std::string floorRun = "BM_OneManager/iterations:5";
+    const std::string fetcherRun = "BM_PictureFetcher/iterations:5";
+    const double floor = reporter.times(floorRun).real;
+    const double fetcher = reporter.times(fetcherRun).real;
     if (floor > 0 && fetcher > 0)
         bench::recordRow("200 author pictures (and 20 missing) vs one manager", bench::format("%.2f", fetcher / floor),
             "at most 1.2",
-            bench::format("%.0f", reporter.counter("BM_PictureFetcher", "asks_of_one_missing"))
-                + " asks of a missing picture over two passes, "
-                + bench::format("%.0f", reporter.counter("BM_PictureFetcher", "pictures_held")) + " pictures held");
+            bench::format("%.1f ms", fetcher * 1e3) + bench::format(" vs %.1f ms; ", floor * 1e3)
+                + bench::format("%.0f", reporter.counter(fetcherRun, "asks_of_one_missing"))
+                + " ask(s) of a missing picture over two passes, "
+                + bench::format("%.0f", reporter.counter(fetcherRun, "pictures_held")) + " pictures held");
     ProfileImageFetcher::cancelAll();
     benchmark::Shutdown();
     return 0;

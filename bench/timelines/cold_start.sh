@@ -28,14 +28,32 @@ row() {
   echo "$1: $2 (goal: $3) [$4]"
   [ -z "${QUILLPOST_BENCH_RESULTS:-}" ] || printf '%s\t%s\t%s\t%s\n' "$@" >> "$QUILLPOST_BENCH_RESULTS"
 }
-# Runs the app with a flag; prints "milliseconds peak-KiB".
+# Runs the app with a flag; prints "milliseconds peak-KiB", the time taken
+# when the marker line arrives (the process's own ending is not counted).
 start_once() {
-  local flag="$1" marker="$2" start end line
+  local flag="$1" marker="$2" start
   start=$(date +%s%N)
-  line=$("$app" "$flag" 2>/dev/null | grep -m1 "$marker" || true)
-  end=$(date +%s%N)
-  [ -n "$line" ] || { echo "no $marker from $app $flag" >&2; exit 1; }
-  echo "$(( (end - start) / 1000000 )) ${line##*peak-rss-kib=}"
+  "$app" "$flag" 2>/dev/null | while IFS= read -r line; do
+    case "$line" in
+      "$marker"*) echo "$(( ($(date +%s%N) - start) / 1000000 )) ${line##*peak-rss-kib=}" > "$work/once.txt" ;;
+    esac
+  done
+  [ -s "$work/once.txt" ] || { echo "no $marker from $app $flag" >&2; exit 1; }
+  cat "$work/once.txt"
+  rm -f "$work/once.txt"
+}
+
+# Instructions from exec to the marker (callgrind, stopping where the marker
+# is printed).
+instructions() {
+  local out="$work/callgrind"
+  rm -rf "$out" && mkdir -p "$out"
+  valgrind --tool=callgrind --callgrind-out-file="$out/out.%p" --dump-before='StartupProbe::markerReached*' \
+    --dump-instr=no "$app" "$1" >/dev/null 2>&1 || true
+  # The first dump holds the counts up to the marker.
+  local first
+  first=$(ls "$out"/out.*.1 2>/dev/null | head -1)
+  [ -n "$first" ] && sed -n 's/^summary: //p' "$first"
 }
 
 for count in 200 2000 20000; do
@@ -58,6 +76,14 @@ for count in 200 2000 20000; do
   list_peak=$(cut -d' ' -f2 "$work/list.txt" | median)
   case "$count" in 200) goal="at most 1.2" ;; 2000) goal="at most 1.3" ;; *) goal="at most 1.5" ;; esac
   ratio=$(awk -v l="$list" -v e="$empty" 'BEGIN { printf "%.2f", l / e }')
+  # Instructions to the marker, which the machine's load does not change.
+  counted=""
+  if command -v valgrind >/dev/null; then
+    empty_ir=$(instructions --empty-window-exit)
+    list_ir=$(instructions --first-paint-exit)
+    [ -z "$empty_ir" ] || [ -z "$list_ir" ] || counted=$(awk -v l="$list_ir" -v e="$empty_ir" \
+      'BEGIN { printf "; instructions %.1f M vs %.1f M: %.2f", e / 1e6, l / 1e6, l / e }')
+  fi
   row "cold start to the Home list, $count cached entries vs an empty window" "$ratio" "$goal" \
-    "medians of $runs paired runs: ${empty} vs ${list} ms; peak memory at the first frame ${empty_peak} vs ${list_peak} KiB; cache file ${bytes:-?} B"
+    "medians of $runs paired runs: ${empty} vs ${list} ms${counted}; peak memory at the first frame ${empty_peak} vs ${list_peak} KiB; cache file ${bytes:-?} B"
 done
