@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <utility>
 
 namespace {
 
@@ -20,10 +21,10 @@ QList<ActionSheet *> &registry()
 
 } // namespace
 
-ActionSheet::ActionSheet(const QString &title, ActionSheetDelegate *delegate, const QString &cancelButtonTitle,
+ActionSheet::ActionSheet(QString title, ActionSheetDelegate *delegate, const QString &cancelButtonTitle,
     const QString &destructiveButtonTitle, const QStringList &otherButtonTitles, QObject *parent)
     : QObject(parent)
-    , m_title(title)
+    , m_title(std::move(title))
     , m_delegate(delegate)
 {
     if (!destructiveButtonTitle.isEmpty()) {
@@ -112,7 +113,7 @@ void ActionSheet::showInView(QWidget *view)
         rise->setEndValue(panel->pos());
         rise->start(QAbstractAnimation::DeleteWhenStopped);
     }
-    if (QPushButton *first = panel->findChild<QPushButton *>())
+    if (auto *first = panel->findChild<QPushButton *>())
         first->setFocus(Qt::OtherFocusReason);
 }
 

@@ -30,7 +30,7 @@ public:
         QStringList buttons;
     };
 
-    ActionSheet(const QString &title, ActionSheetDelegate *delegate, const QString &cancelButtonTitle,
+    ActionSheet(QString title, ActionSheetDelegate *delegate, const QString &cancelButtonTitle,
         const QString &destructiveButtonTitle, const QStringList &otherButtonTitles = {}, QObject *parent = nullptr);
     ~ActionSheet() override;
 

@@ -76,7 +76,7 @@ void ActivitySpinner::paintEvent(QPaintEvent *)
         // The spoke at the current step is brightest; the others fade behind it.
         const int age = (m_step - i + kSpokes) % kSpokes;
         QColor c = m_color;
-        c.setAlphaF(m_running ? qMax(0.15, 1.0 - age / qreal(kSpokes)) : 0.35);
+        c.setAlphaF(float(m_running ? qMax(0.15, 1.0 - age / qreal(kSpokes)) : 0.35));
         painter.setPen(QPen(c, thickness, Qt::SolidLine, Qt::RoundCap));
         const qreal angle = 2 * M_PI * i / kSpokes;
         painter.drawLine(QPointF(qSin(angle) * inner, -qCos(angle) * inner),

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
 
@@ -31,11 +32,11 @@ QWidget *hostWindow()
 
 } // namespace
 
-AlertView::AlertView(const QString &title, const QString &message, AlertViewDelegate *delegate,
-    const QString &cancelButtonTitle, const QStringList &otherButtonTitles, QObject *parent)
+AlertView::AlertView(QString title, QString message, AlertViewDelegate *delegate, const QString &cancelButtonTitle,
+    const QStringList &otherButtonTitles, QObject *parent)
     : QObject(parent)
-    , m_title(title)
-    , m_message(message)
+    , m_title(std::move(title))
+    , m_message(std::move(message))
     , m_delegate(delegate)
 {
     if (!cancelButtonTitle.isEmpty()) {

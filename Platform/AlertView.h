@@ -32,8 +32,8 @@ public:
         QStringList buttons;
     };
 
-    AlertView(const QString &title, const QString &message, AlertViewDelegate *delegate,
-        const QString &cancelButtonTitle, const QStringList &otherButtonTitles = {}, QObject *parent = nullptr);
+    AlertView(QString title, QString message, AlertViewDelegate *delegate, const QString &cancelButtonTitle,
+        const QStringList &otherButtonTitles = {}, QObject *parent = nullptr);
     ~AlertView() override;
 
     // An alert with the single button "OK"; owned by the application until

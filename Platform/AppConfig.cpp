@@ -28,6 +28,10 @@ const Field kFields[] = {
     {"service", "consumer_secret", &AppConfig::consumerSecret},
     {"service", "reachability_host", &AppConfig::reachabilityHost},
     {"service", "url_scheme", &AppConfig::urlScheme},
+    {"service", "tile_url", &AppConfig::tileUrl},
+    {"service", "satellite_tile_url", &AppConfig::satelliteTileUrl},
+    {"service", "hybrid_tile_url", &AppConfig::hybridTileUrl},
+    {"service", "tile_attribution", &AppConfig::tileAttribution},
     {"service", "position_source", &AppConfig::positionSource},
     {"service", "api_root", &AppConfig::apiRoot},
     {"service", "oauth_root", &AppConfig::oauthRoot},
@@ -41,6 +45,8 @@ const Field kFields[] = {
     {"hosts", "shortener", &AppConfig::shortenerHost},
     {"hosts", "map", &AppConfig::mapHost},
     {"hosts", "profile_picture", &AppConfig::profilePictureHost},
+    {"hosts", "twitrpix_image", &AppConfig::twitrpixImageHost},
+    {"hosts", "twipl_web", &AppConfig::twiplWebHost},
 };
 
 QString settingsKey(const Field &f)
@@ -135,7 +141,7 @@ QString AppConfig::hostAuthority(const QString &host)
 
 QString AppConfig::defaultPath()
 {
-    const QString fromEnv = qEnvironmentVariable("QUILLPOST_CONFIG");
+    QString fromEnv = qEnvironmentVariable("QUILLPOST_CONFIG");
     if (!fromEnv.isEmpty())
         return fromEnv;
     return AppPaths::configDirectory() + QStringLiteral("/service.conf");

@@ -12,9 +12,10 @@
 //   [service]  api_host, search_host, secure, ca_file, home_page,
 //              consumer_key, consumer_secret, reachability_host, url_scheme,
 //              position_source (see LocationManager),
-//              api_root, oauth_root, search_root, signed_post_parameters
+//              api_root, oauth_root, search_root, signed_post_parameters,
+//              tile_url, satellite_tile_url, hybrid_tile_url, tile_attribution
 //   [hosts]    twitpic, yfrog, twitrpix, twipl, picture5, video, shortener,
-//              map, profile_picture
+//              map, profile_picture, twitrpix_image, twipl_web
 // A host is "host" or "host:port" (http), or a base address with its scheme
 // ("https://host:port") for a helper host that speaks https.
 struct AppConfig
@@ -61,6 +62,18 @@ struct AppConfig
     QString shortenerHost = QStringLiteral("127.0.0.1:8478");
     QString mapHost = QStringLiteral("127.0.0.1:8479");
     QString profilePictureHost = QStringLiteral("127.0.0.1:8480");
+    // Where two picture services keep their pictures when that is not their
+    // link host; empty: the link host.
+    QString twitrpixImageHost;
+    QString twiplWebHost;
+
+    // Map tiles: address templates with {z}, {x} and {y} (standard XYZ PNG
+    // tiles), one per map type; an empty one means that type is not offered.
+    // The attribution is shown on the map and names the tiles' source.
+    QString tileUrl = QStringLiteral("http://127.0.0.1:8482/{z}/{x}/{y}.png");
+    QString satelliteTileUrl;
+    QString hybridTileUrl;
+    QString tileAttribution = QStringLiteral("Map tiles: Quillpost sandbox");
 
     QString apiScheme() const { return secure ? QStringLiteral("https") : QStringLiteral("http"); }
     // The base address of a helper host value: "http://" + host, or the

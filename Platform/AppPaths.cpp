@@ -1,13 +1,14 @@
 #include "AppPaths.h"
 
 #include <QDir>
+#include <QFile>
 #include <QStandardPaths>
 
 namespace {
 
 QString ensured(const QString &path)
 {
-    QDir().mkpath(path);
+    AppPaths::makePrivateDirectory(path);
     return path;
 }
 
@@ -44,9 +45,26 @@ QString cacheDirectory()
     return ensured(QStandardPaths::writableLocation(QStandardPaths::CacheLocation));
 }
 
+QString picturesDirectory()
+{
+    const QString home = homeOverride();
+    if (!home.isEmpty())
+        return ensured(home + QStringLiteral("/pictures"));
+    return ensured(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
+}
+
 QString documentPath(const QString &fileName)
 {
     return documentsDirectory() + QLatin1Char('/') + fileName;
+}
+
+bool makePrivateDirectory(const QString &path)
+{
+    if (!QDir().mkpath(path))
+        return false;
+    if ((QFile::permissions(path) & kAnyoneElse) == 0)
+        return true;
+    return QFile::setPermissions(path, kPrivateFolder);
 }
 
 } // namespace AppPaths

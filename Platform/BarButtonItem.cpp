@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <utility>
 
 namespace {
 
@@ -39,9 +40,9 @@ QIcon drawnIcon(BarButtonItem::SystemItem item)
 
 } // namespace
 
-BarButtonItem::BarButtonItem(const QString &title, QObject *parent)
+BarButtonItem::BarButtonItem(QString title, QObject *parent)
     : QObject(parent)
-    , m_title(title)
+    , m_title(std::move(title))
 {
 }
 

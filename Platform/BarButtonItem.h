@@ -13,7 +13,7 @@ public:
     enum class SystemItem { None, Add, Edit, Done, Cancel, Compose, Refresh };
     enum class Style { Plain, Bordered, Done };
 
-    explicit BarButtonItem(const QString &title, QObject *parent = nullptr);
+    explicit BarButtonItem(QString title, QObject *parent = nullptr);
     explicit BarButtonItem(SystemItem item, QObject *parent = nullptr);
 
     SystemItem systemItem() const { return m_systemItem; }

@@ -4,7 +4,6 @@
 #include "LoggingCategories.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -98,7 +97,7 @@ CameraCaptureView::CameraCaptureView(bool movies, Quality quality, QWidget *pare
                 return;
             }
             const QString folder = AppPaths::cacheDirectory() + QStringLiteral("/captures");
-            QDir().mkpath(folder);
+            AppPaths::makePrivateDirectory(folder);
             const QString name = QDateTime::currentDateTime().toString(QStringLiteral("'clip-'yyyyMMdd-hhmmss"));
             recorder->setOutputLocation(QUrl::fromLocalFile(folder + QLatin1Char('/') + name));
             recorder->record();

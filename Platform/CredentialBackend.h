@@ -15,4 +15,7 @@ public:
     virtual Result remove(const QString &key, QString *error) = 0;
     // Human-readable name, for messages ("system keyring", "encrypted file").
     virtual QString name() const = 0;
+    // Something the user must be told about the last calls (stored secrets
+    // were lost, say), once; empty when there is nothing.
+    virtual QString takeNotice() { return {}; }
 };

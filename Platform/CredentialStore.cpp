@@ -26,11 +26,10 @@ std::unique_ptr<CredentialStore> &sharedStore()
     return store;
 }
 
-std::unique_ptr<CredentialBackend> fileBackend()
+CredentialStore::NoticeHandler &noticeHandler()
 {
-    return std::make_unique<EncryptedFileCredentialBackend>(
-        AppPaths::documentsDirectory() + QStringLiteral("/credentials.enc"),
-        AppPaths::configDirectory() + QStringLiteral("/keys/credentials.key"));
+    static CredentialStore::NoticeHandler handler;
+    return handler;
 }
 
 } // namespace
@@ -42,6 +41,31 @@ CredentialStore::CredentialStore(std::unique_ptr<CredentialBackend> backend, Set
 }
 
 CredentialStore::~CredentialStore() = default;
+
+QString CredentialStore::encryptedFilePath()
+{
+    return AppPaths::documentsDirectory() + QStringLiteral("/credentials.enc");
+}
+
+QString CredentialStore::encryptedFileKeyPath()
+{
+    return AppPaths::configDirectory() + QStringLiteral("/keys/credentials.key");
+}
+
+void CredentialStore::setNoticeHandler(NoticeHandler handler)
+{
+    noticeHandler() = std::move(handler);
+}
+
+void CredentialStore::passOnNotice()
+{
+    const QString notice = m_backend->takeNotice();
+    if (notice.isEmpty())
+        return;
+    qCWarning(lcPlatform).noquote() << "credential store:" << notice;
+    if (const NoticeHandler &handler = noticeHandler())
+        handler(notice);
+}
 
 CredentialStore &CredentialStore::shared()
 {
@@ -55,7 +79,9 @@ CredentialStore &CredentialStore::shared()
         store = std::make_unique<CredentialStore>(
             std::make_unique<KeychainCredentialBackend>(), &SettingsStore::standard());
     } else {
-        store = std::make_unique<CredentialStore>(fileBackend(), &SettingsStore::standard());
+        store = std::make_unique<CredentialStore>(
+            std::make_unique<EncryptedFileCredentialBackend>(encryptedFilePath(), encryptedFileKeyPath()),
+            &SettingsStore::standard());
         store->setUsesFallback(true);
         if (forced.isEmpty())
             qCInfo(lcPlatform).noquote() << QObject::tr(
@@ -78,7 +104,9 @@ QString CredentialStore::readSecret(const QString &key)
 {
     QString value;
     QString error;
-    if (m_backend->read(key, &value, &error) == CredentialBackend::Result::Failed && !error.isEmpty()) {
+    const auto result = m_backend->read(key, &value, &error);
+    passOnNotice();
+    if (result == CredentialBackend::Result::Failed && !error.isEmpty()) {
         m_lastError = error;
         qCWarning(lcPlatform).noquote() << "credential store:" << error;
     }
@@ -89,6 +117,7 @@ bool CredentialStore::writeSecret(const QString &key, const QString &value)
 {
     QString error;
     const auto result = value.isEmpty() ? m_backend->remove(key, &error) : m_backend->write(key, value, &error);
+    passOnNotice();
     if (result == CredentialBackend::Result::Failed) {
         m_lastError
             = error.isEmpty() ? QObject::tr("The %1 refused to store the secret.").arg(m_backend->name()) : error;
@@ -100,11 +129,11 @@ bool CredentialStore::writeSecret(const QString &key, const QString &value)
 
 QString CredentialStore::password(const QString &screenName)
 {
-    const QString stored = readSecret(passwordKey(screenName));
+    QString stored = readSecret(passwordKey(screenName));
     if (!stored.isEmpty() || !m_legacy)
         return stored;
     // Older versions kept the open account's password in the settings.
-    const QString legacy = m_legacy->stringForKey(QStringLiteral("password"));
+    QString legacy = m_legacy->stringForKey(QStringLiteral("password"));
     if (legacy.isEmpty() || m_legacy->stringForKey(QStringLiteral("id")) != screenName)
         return stored;
     if (writeSecret(passwordKey(screenName), legacy))
@@ -114,17 +143,19 @@ QString CredentialStore::password(const QString &screenName)
 
 bool CredentialStore::setPassword(const QString &screenName, const QString &password)
 {
+    if (password.isEmpty())
+        return true;
     return writeSecret(passwordKey(screenName), password);
 }
 
 QString CredentialStore::tokenData(const QString &screenName)
 {
-    const QString stored = readSecret(tokenKey(screenName));
+    QString stored = readSecret(tokenKey(screenName));
     if (!stored.isEmpty() || !m_legacy || screenName.isEmpty())
         return stored;
     // Older versions kept token data in the settings under the screen name.
     // Only token data is taken: a screen name may equal another setting's key.
-    const QString legacy = m_legacy->stringForKey(screenName);
+    QString legacy = m_legacy->stringForKey(screenName);
     if (!legacy.contains(QLatin1String("oauth_token")))
         return stored;
     if (writeSecret(tokenKey(screenName), legacy))

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class SettingsStore;
@@ -23,8 +24,19 @@ public:
     // =keyring forces one.
     static CredentialStore &shared();
     static void resetShared();
+    // The encrypted file and its key, where the file store keeps them.
+    static QString encryptedFilePath();
+    static QString encryptedFileKeyPath();
+
+    // Receives what the user must be told about the store, such as that its
+    // secrets could not be read and must be entered again; the shell shows
+    // it. Without a receiver it is only logged.
+    using NoticeHandler = std::function<void(const QString &notice)>;
+    static void setNoticeHandler(NoticeHandler handler);
 
     QString password(const QString &screenName);
+    // An empty password is no password: it stores nothing and never removes
+    // the one stored (remove() does that).
     bool setPassword(const QString &screenName, const QString &password);
 
     QString tokenData(const QString &screenName);
@@ -40,6 +52,7 @@ public:
     void setUsesFallback(bool fallback) { m_usesFallback = fallback; }
 
 private:
+    void passOnNotice();
     QString readSecret(const QString &key);
     bool writeSecret(const QString &key, const QString &value);
 

@@ -1,15 +1,17 @@
 #include "EncryptedFileCredentialBackend.h"
 
+#include "AtomicFile.h"
+#include "LoggingCategories.h"
+
+#include <QCoreApplication>
 #include <QDataStream>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -20,21 +22,6 @@ constexpr int kNonceSize = 12;
 constexpr int kTagSize = 16;
 
 using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
-
-constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-
-bool writeAtomically(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    // Restrict before any byte is written so the secret is never readable.
-    file.setPermissions(kOwnerOnly);
-    if (file.write(bytes) != bytes.size())
-        return false;
-    return file.commit() && QFile::setPermissions(path, kOwnerOnly);
-}
 
 QByteArray encrypt(const QByteArray &key, const QByteArray &plain)
 {
@@ -99,36 +86,66 @@ bool decrypt(const QByteArray &key, const QByteArray &file, QByteArray *plain)
 
 } // namespace
 
-EncryptedFileCredentialBackend::EncryptedFileCredentialBackend(const QString &dataPath, const QString &keyPath)
-    : m_dataPath(dataPath)
-    , m_keyPath(keyPath)
+EncryptedFileCredentialBackend::EncryptedFileCredentialBackend(QString dataPath, QString keyPath)
+    : m_dataPath(std::move(dataPath))
+    , m_keyPath(std::move(keyPath))
 {
 }
 
-bool EncryptedFileCredentialBackend::loadKey(bool create, QString *error)
+QString EncryptedFileCredentialBackend::unreadableCopyPath(const QString &path)
+{
+    return path + QStringLiteral(".unreadable");
+}
+
+EncryptedFileCredentialBackend::KeyState EncryptedFileCredentialBackend::loadKey()
 {
     if (!m_key.isEmpty())
-        return true;
+        return KeyState::Loaded;
     QFile file(m_keyPath);
-    if (file.open(QIODevice::ReadOnly)) {
-        const QByteArray key = file.readAll();
-        if (key.size() == kKeySize) {
-            m_key = key;
-            return true;
-        }
-        if (error)
-            *error = QStringLiteral("the key file %1 is damaged").arg(m_keyPath);
-        return false;
-    }
-    if (!create)
-        return false;
+    if (!file.exists())
+        return KeyState::Missing;
+    if (!file.open(QIODevice::ReadOnly))
+        return KeyState::Unreadable;
+    const QByteArray key = file.readAll();
+    if (key.size() != kKeySize)
+        return KeyState::Damaged;
+    m_key = key;
+    return KeyState::Loaded;
+}
+
+bool EncryptedFileCredentialBackend::createKey(QString *error)
+{
     QByteArray key(kKeySize, Qt::Uninitialized);
-    if (RAND_bytes(reinterpret_cast<unsigned char *>(key.data()), kKeySize) != 1 || !writeAtomically(m_keyPath, key)) {
+    if (RAND_bytes(reinterpret_cast<unsigned char *>(key.data()), kKeySize) != 1
+        || !AtomicFile::write(m_keyPath, key)) {
         if (error)
             *error = QStringLiteral("cannot create the key file %1").arg(m_keyPath);
         return false;
     }
     m_key = key;
+    return true;
+}
+
+bool EncryptedFileCredentialBackend::setAside(const QString &reason, bool withKey, QString *error)
+{
+    const auto moveAside = [](const QString &path) {
+        const QString copy = unreadableCopyPath(path);
+        QFile::remove(copy);
+        return QFile::rename(path, copy);
+    };
+    if (!moveAside(m_dataPath) || (withKey && !moveAside(m_keyPath))) {
+        if (error)
+            *error = QStringLiteral("%1, and it cannot be moved aside").arg(reason);
+        return false;
+    }
+    if (withKey)
+        m_key.clear();
+    qCWarning(lcPlatform).noquote() << "credential store:" << reason << "- moved aside to"
+                                    << unreadableCopyPath(m_dataPath) << "; a new store begins";
+    m_notice = QCoreApplication::translate("EncryptedFileCredentialBackend",
+        "The stored passwords and sign-ins could not be read (%1). They were set aside and a new store was "
+        "started: enter the passwords of your accounts again, and sign in again where you are asked to.")
+                   .arg(reason);
     return true;
 }
 
@@ -138,9 +155,20 @@ bool EncryptedFileCredentialBackend::loadEntries(QMap<QString, QString> *entries
     QFile file(m_dataPath);
     if (!file.exists())
         return true;
-    if (!loadKey(false, error)) {
-        if (error && error->isEmpty())
-            *error = QStringLiteral("the key of %1 is missing").arg(m_dataPath);
+    // A store that can never be read again (its key gone or damaged, the
+    // file damaged) would refuse every write for ever: it is moved aside,
+    // kept for whoever can recover it, and a new one begins.
+    switch (loadKey()) {
+    case KeyState::Loaded:
+        break;
+    case KeyState::Missing:
+        return setAside(QStringLiteral("its key file %1 is missing").arg(m_keyPath), false, error);
+    case KeyState::Damaged:
+        return setAside(QStringLiteral("its key file %1 is damaged").arg(m_keyPath), true, error);
+    case KeyState::Unreadable:
+        // Perhaps only for now (permissions): nothing is moved.
+        if (error)
+            *error = QStringLiteral("the key file %1 cannot be opened").arg(m_keyPath);
         return false;
     }
     if (!file.open(QIODevice::ReadOnly)) {
@@ -149,20 +177,22 @@ bool EncryptedFileCredentialBackend::loadEntries(QMap<QString, QString> *entries
         return false;
     }
     QByteArray plain;
-    if (!decrypt(m_key, file.readAll(), &plain)) {
-        if (error)
-            *error = QStringLiteral("%1 cannot be decrypted").arg(m_dataPath);
-        return false;
-    }
+    if (!decrypt(m_key, file.readAll(), &plain))
+        return setAside(QStringLiteral("%1 cannot be decrypted").arg(m_dataPath), false, error);
     QDataStream in(plain);
     in.setVersion(QDataStream::Qt_6_0);
     in >> *entries;
-    return in.status() == QDataStream::Ok;
+    plain.fill('\0');
+    if (in.status() != QDataStream::Ok) {
+        entries->clear();
+        return setAside(QStringLiteral("%1 is damaged").arg(m_dataPath), false, error);
+    }
+    return true;
 }
 
 bool EncryptedFileCredentialBackend::saveEntries(const QMap<QString, QString> &entries, QString *error)
 {
-    if (!loadKey(true, error))
+    if (loadKey() != KeyState::Loaded && !createKey(error))
         return false;
     QByteArray plain;
     {
@@ -172,7 +202,7 @@ bool EncryptedFileCredentialBackend::saveEntries(const QMap<QString, QString> &e
     }
     const QByteArray sealed = encrypt(m_key, plain);
     plain.fill('\0');
-    if (sealed.isEmpty() || !writeAtomically(m_dataPath, sealed)) {
+    if (sealed.isEmpty() || !AtomicFile::write(m_dataPath, sealed)) {
         if (error)
             *error = QStringLiteral("cannot write %1").arg(m_dataPath);
         return false;
@@ -211,6 +241,11 @@ CredentialBackend::Result EncryptedFileCredentialBackend::remove(const QString &
     if (entries.remove(key) == 0)
         return Result::Ok;
     return saveEntries(entries, error) ? Result::Ok : Result::Failed;
+}
+
+QString EncryptedFileCredentialBackend::takeNotice()
+{
+    return std::exchange(m_notice, QString());
 }
 
 QString EncryptedFileCredentialBackend::name() const

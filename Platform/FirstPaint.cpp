@@ -29,7 +29,7 @@ public:
 
     void add(QWidget *context, std::function<void()> action)
     {
-        m_waiting.push_back({QPointer<QWidget>(context), std::move(action)});
+        m_waiting.emplace_back(QPointer<QWidget>(context), std::move(action));
     }
 
 protected:

@@ -14,7 +14,8 @@ struct IndexPath
     bool isValid() const { return section >= 0 && row >= 0; }
 
     friend bool operator==(const IndexPath &, const IndexPath &) = default;
-    friend auto operator<=>(const IndexPath &, const IndexPath &) = default;
+    // clang-tidy 14 takes the 0 its defaulted comparison is made of for a null pointer.
+    friend auto operator<=>(const IndexPath &, const IndexPath &) = default; // NOLINT(modernize-use-nullptr)
 };
 
 inline size_t qHash(const IndexPath &path, size_t seed = 0) noexcept

@@ -4,6 +4,7 @@
 
 #include <QEventLoop>
 #include <QTimer>
+#include <utility>
 
 namespace {
 
@@ -36,8 +37,8 @@ CredentialBackend::Result resultOf(const QKeychain::Job &job, QString *error)
 
 } // namespace
 
-KeychainCredentialBackend::KeychainCredentialBackend(const QString &service)
-    : m_service(service)
+KeychainCredentialBackend::KeychainCredentialBackend(QString service)
+    : m_service(std::move(service))
 {
 }
 

@@ -7,7 +7,7 @@
 class KeychainCredentialBackend : public CredentialBackend
 {
 public:
-    explicit KeychainCredentialBackend(const QString &service = QStringLiteral("Quillpost"));
+    explicit KeychainCredentialBackend(QString service = QStringLiteral("Quillpost"));
 
     // True when a secret service answers on this session (a locked or
     // refusing keyring still counts: its refusals are reported per call).

@@ -8,7 +8,9 @@
 // No secret (password, token, token secret, PIN) ever goes into a log line.
 Q_DECLARE_LOGGING_CATEGORY(lcService)
 Q_DECLARE_LOGGING_CATEGORY(lcTimelines)
+Q_DECLARE_LOGGING_CATEGORY(lcTweet)
 Q_DECLARE_LOGGING_CATEGORY(lcShell)
 Q_DECLARE_LOGGING_CATEGORY(lcPlatform)
+Q_DECLARE_LOGGING_CATEGORY(lcNearby)
 Q_DECLARE_LOGGING_CATEGORY(lcCompose)
 Q_DECLARE_LOGGING_CATEGORY(lcPeople)

@@ -48,7 +48,7 @@ protected:
 private:
     void refresh();
     void layoutContents();
-    void applyItem(QToolButton *button, BarButtonItem *item);
+    static void applyItem(QToolButton *button, BarButtonItem *item);
     void updateButtonStyle();
 
     BarStyle m_style = BarStyle::Default;

@@ -1,10 +1,9 @@
 #include "PropertyList.h"
 
+#include "AtomicFile.h"
+
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 
 #include <plist/plist.h>
 
@@ -24,7 +23,7 @@ using PlistPtr = std::unique_ptr<void, PlistFree>;
 
 QString takeString(char *text)
 {
-    const QString result = QString::fromUtf8(text ? text : "");
+    QString result = QString::fromUtf8(text ? text : "");
     std::free(text);
     return result;
 }
@@ -169,7 +168,7 @@ QVariant fromXml(const QByteArray &xml, bool *ok)
     PlistPtr guard(root);
     if (!root)
         return {};
-    const QVariant value = toVariant(root);
+    QVariant value = toVariant(root);
     if (ok)
         *ok = value.isValid();
     return value;
@@ -199,7 +198,7 @@ QByteArray toXml(const QVariant &value)
     char *xml = nullptr;
     uint32_t length = 0;
     plist_to_xml(root.get(), &xml, &length);
-    const QByteArray bytes(xml, qsizetype(length));
+    QByteArray bytes(xml, qsizetype(length));
     plist_to_xml_free(xml);
     return bytes;
 }
@@ -209,15 +208,7 @@ bool writeFile(const QString &path, const QVariant &value)
     const QByteArray xml = toXml(value);
     if (xml.isEmpty())
         return false;
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(xml) != xml.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return AtomicFile::write(path, xml);
 }
 
 } // namespace PropertyList

@@ -6,7 +6,7 @@
 
 Reachability::Reachability(const QString &host)
 {
-    const int colon = host.lastIndexOf(QLatin1Char(':'));
+    const qsizetype colon = host.lastIndexOf(QLatin1Char(':'));
     bool ok = false;
     const uint port = colon > 0 ? host.mid(colon + 1).toUInt(&ok) : 0;
     if (ok && port > 0 && port <= 65535) {

@@ -2,6 +2,8 @@
 
 #include "AppPaths.h"
 
+#include <QFile>
+
 namespace {
 
 std::unique_ptr<SettingsStore> &sharedStore()
@@ -118,7 +120,13 @@ void SettingsStore::removeObjectForKey(const QString &key)
 bool SettingsStore::synchronize()
 {
     m_settings->sync();
-    return m_settings->status() == QSettings::NoError;
+    if (m_settings->status() != QSettings::NoError)
+        return false;
+    // QSettings makes the file readable by all; later writes keep what is set here.
+    const QString path = m_settings->fileName();
+    if ((QFile::permissions(path) & AppPaths::kAnyoneElse) != 0)
+        QFile::setPermissions(path, AppPaths::kPrivateFile);
+    return true;
 }
 
 QString SettingsStore::filePath() const

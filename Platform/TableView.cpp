@@ -339,7 +339,7 @@ void TableView::rebuildKeeping(const QList<IndexPath> &changed, Remap remap)
 
     for (const auto &[path, cell] : std::as_const(kept)) {
         const int row = globalRow(remap(path, changed));
-        if (row < 0 || m_visible.count(row)) {
+        if (row < 0 || m_visible.contains(row)) {
             enqueueCell(cell);
         } else {
             m_visible[row] = cell;

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <utility>
 
 namespace {
 
@@ -18,10 +19,10 @@ const QColor kSeparator(0xe0, 0xe0, 0xe0);
 
 } // namespace
 
-TableViewCell::TableViewCell(TableViewCellStyle style, const QString &reuseIdentifier, QWidget *parent)
+TableViewCell::TableViewCell(TableViewCellStyle style, QString reuseIdentifier, QWidget *parent)
     : QWidget(parent)
     , m_style(style)
-    , m_reuseIdentifier(reuseIdentifier)
+    , m_reuseIdentifier(std::move(reuseIdentifier))
     , m_contentView(new QWidget(this))
     , m_textLabel(new QLabel(m_contentView))
 {

@@ -26,7 +26,7 @@ public:
     enum class AccessoryType { None, DisclosureIndicator, Checkmark };
     enum class SelectionStyle { None, Blue, Gray };
 
-    TableViewCell(TableViewCellStyle style, const QString &reuseIdentifier, QWidget *parent = nullptr);
+    TableViewCell(TableViewCellStyle style, QString reuseIdentifier, QWidget *parent = nullptr);
     // The table's pooled cell with that identifier, or else a new one of the
     // style with the table as its parent.
     static TableViewCell *dequeueOrMake(

@@ -27,4 +27,18 @@ QSslConfiguration configuration()
     return trusted;
 }
 
+QList<QSslError> verify(const QList<QSslCertificate> &chain, const QString &hostName)
+{
+    if (chain.isEmpty())
+        return {QSslError(QSslError::UnableToGetLocalIssuerCertificate)};
+    // The verifier takes its roots from the process's default settings: for
+    // the call they are the requests' own, so that it decides exactly as a
+    // request's connection would.
+    const QSslConfiguration saved = QSslConfiguration::defaultConfiguration();
+    QSslConfiguration::setDefaultConfiguration(configuration());
+    const QList<QSslError> errors = QSslCertificate::verify(chain, hostName);
+    QSslConfiguration::setDefaultConfiguration(saved);
+    return errors;
+}
+
 } // namespace TrustedTls

@@ -295,7 +295,7 @@ void ViewController::runTransition(QAbstractAnimation *animation, std::function<
         done();
         return;
     }
-    runningTransitions().append({animation, done});
+    runningTransitions().append({animation, std::move(done)});
     connect(animation, &QAbstractAnimation::finished, animation, [animation] {
         auto &list = runningTransitions();
         for (qsizetype i = 0; i < list.size(); ++i) {

@@ -58,10 +58,15 @@ int main(int argc, char **argv)
 
     QuillpostAppDelegate delegate;
     SingleInstance instance;
+    bool alone = true;
     if (!parser.isSet(screenshots)) {
-        instance.listen();
+        alone = instance.listen();
         QObject::connect(&instance, &SingleInstance::urlReceived, &delegate, &QuillpostAppDelegate::handleOpenURL);
     }
+    // What a killed run left half-written goes, unless another instance is
+    // writing beside us.
+    if (alone)
+        delegate.removeLeftOverCopies();
     // A first start with a URL records its tab before the shell is shown.
     if (url.isValid())
         delegate.handleOpenURL(url);

@@ -26,6 +26,14 @@ std::string ClientConfigWriter::ini(const Target &t)
         out += "oauth_root=api/oauth\n";
         out += "signed_post_parameters=body\n";
     }
+    for (const auto &[role, base] : t.helperBases) {
+        if (role != "tiles")
+            continue;
+        out += "tile_url=" + base + "/{z}/{x}/{y}.png\n";
+        out += "satellite_tile_url=" + base + "/satellite/{z}/{x}/{y}.png\n";
+        out += "hybrid_tile_url=" + base + "/hybrid/{z}/{x}/{y}.png\n";
+        out += "tile_attribution=Map tiles drawn by the Quillpost sandbox\n";
+    }
     out += "\n[hosts]\n";
     // A plain http host is written as host:port, one that speaks https with
     // its scheme.

@@ -2,10 +2,13 @@
 
 #include "AvatarEndpoints.h"
 #include "MapEndpoints.h"
+#include "PictureHostEndpoints.h"
 #include "PictureUploadEndpoints.h"
 #include "ProfilePictureEndpoints.h"
 #include "ShortenerEndpoints.h"
+#include "TileEndpoints.h"
 #include "VideoHostEndpoints.h"
+#include "WebPageEndpoints.h"
 
 std::string HelperHosts::base(const std::string &role) const
 {
@@ -34,6 +37,9 @@ std::optional<SandboxResponse> HelperHosts::answer(const SandboxRequest &request
 
 void HelperHosts::installDefaultRoutes()
 {
+    PictureHostEndpoints::install(*this);
+    WebPageEndpoints::install(*this);
+    addRoute("tiles", &TileEndpoints::route);
     PictureUploadEndpoints::install(*this);
     VideoHostEndpoints::install(*this);
     ShortenerEndpoints::install(*this);

@@ -55,6 +55,13 @@ public:
     std::string hostPort(const std::string &role) const;
 
     void addRoute(const std::string &role, HelperRoute route) { m_routes[role].push_back(std::move(route)); }
+    // A route tried before those already added, so a test can stand in for a
+    // default endpoint (and hand back to it by answering nullopt).
+    void addRouteFirst(const std::string &role, HelperRoute route)
+    {
+        auto &routes = m_routes[role];
+        routes.insert(routes.begin(), std::move(route));
+    }
     // The first answer of the role's routes, nullopt if none answers.
     std::optional<SandboxResponse> answer(const SandboxRequest &request, RequestContext &context) const;
 

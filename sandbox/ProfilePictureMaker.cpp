@@ -1,28 +1,16 @@
 #include "ProfilePictureMaker.h"
 
+#include "NameHash.h"
+
 #include <QBuffer>
 #include <QColor>
 #include <QImage>
 
 #include <cstdint>
 
-namespace {
-
-std::uint64_t fnv1a(const std::string &text)
-{
-    std::uint64_t hash = 1469598103934665603ULL;
-    for (unsigned char c : text) {
-        hash ^= c;
-        hash *= 1099511628211ULL;
-    }
-    return hash;
-}
-
-} // namespace
-
 std::string ProfilePictureMaker::png(const std::string &screenName, int size)
 {
-    const std::uint64_t hash = fnv1a(screenName);
+    const std::uint64_t hash = nameHash(screenName);
     const QColor ink = QColor::fromHsv(static_cast<int>(hash % 360), 160 + static_cast<int>((hash >> 9) % 80),
         150 + static_cast<int>((hash >> 17) % 80));
     const QColor paper(240, 240, 236);

@@ -1,5 +1,7 @@
 #include "ReplyWriter.h"
 
+#include "HelperHosts.h"
+
 #include "MarkupEscape.h"
 
 #include "JsonWriter.h"
@@ -29,6 +31,27 @@ ReplyWriter::ReplyWriter(SandboxStore &store, std::string pictureBase, std::int6
     , m_viewerId(viewerId)
     , m_flavour(flavour)
 {
+}
+
+std::string ReplyWriter::statusText(const std::string &text) const
+{
+    if (!m_helperHosts || text.find("{base:") == std::string::npos)
+        return text;
+    std::string out;
+    std::size_t from = 0;
+    while (true) {
+        const auto mark = text.find("{base:", from);
+        const auto end = mark == std::string::npos ? std::string::npos : text.find('}', mark);
+        if (end == std::string::npos) {
+            out += text.substr(from);
+            return out;
+        }
+        const std::string base = m_helperHosts->base(text.substr(mark + 6, end - mark - 6));
+        out += text.substr(from, mark - from);
+        // An unknown role keeps its mark.
+        out += base.empty() ? text.substr(mark, end + 1 - mark) : base;
+        from = end + 1;
+    }
 }
 
 std::string ReplyWriter::serviceDate(std::int64_t seconds)
@@ -101,8 +124,8 @@ void ReplyWriter::writeStatus(JsonWriter &json, const StatusRow &status, bool ne
 {
     json.beginObject();
     json.field("created_at", serviceDate(status.createdAt));
-    json.field("text", entities(status.text));
-    json.field("source", status.source);
+    json.field("text", entities(statusText(status.text)));
+    json.field("source", statusText(status.source));
     json.flag("truncated", false);
     json.optional("in_reply_to_status_id", status.inReplyToStatusId);
     json.optional("in_reply_to_user_id", status.inReplyToUserId);
@@ -320,13 +343,13 @@ std::string ReplyWriter::search(const SearchPage &page)
         json.field("created_at", searchDate(s.createdAt));
         json.field("from_user", from.screenName);
         json.optional("to_user_id", s.inReplyToUserId);
-        json.field("text", entities(s.text));
+        json.field("text", entities(statusText(s.text)));
         json.field("id", s.id);
         json.field("from_user_id", s.userId);
         json.optional("to_user", s.inReplyToScreenName);
         json.nullField("geo");
         json.field("iso_language_code", "en");
-        json.field("source", xmlEscape(s.source));
+        json.field("source", xmlEscape(statusText(s.source)));
         json.field("location", from.location);
         json.endObject();
     }
@@ -392,8 +415,8 @@ void ReplyWriter::writeUserXml(std::string &out, const UserRow &user)
         out += "<status>\n";
         element("created_at", serviceDate(latest->createdAt));
         element("id", std::to_string(latest->id));
-        element("text", latest->text);
-        element("source", latest->source);
+        element("text", statusText(latest->text));
+        element("source", statusText(latest->source));
         element("in_reply_to_status_id",
             latest->inReplyToStatusId ? std::to_string(*latest->inReplyToStatusId) : std::string());
         element("in_reply_to_screen_name", latest->inReplyToScreenName.value_or(std::string()));

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+class HelperHosts;
 class JsonWriter;
 
 // Writes the service's reply bodies: JSON in the field order the original
@@ -23,6 +24,13 @@ class ReplyWriter
 public:
     ReplyWriter(SandboxStore &store, std::string pictureBase, std::int64_t viewerId,
         ServiceFlavour flavour = ServiceFlavour::Twitter);
+
+    // Status texts and sources may name a helper host as "{base:ROLE}" (the seed does, so
+    // that a database outlives the ports it was made with); the writer puts
+    // the host's current base address there. Without hosts the marks stay.
+    void setHelperHosts(const HelperHosts *hosts) { m_helperHosts = hosts; }
+    std::string statusText(const std::string &text) const;
+    static std::string baseMark(const std::string &role) { return "{base:" + role + "}"; }
 
     std::string status(const StatusRow &status);
     std::string statuses(const std::vector<StatusRow> &statuses);
@@ -80,4 +88,5 @@ private:
     std::int64_t m_viewerId;
     ServiceFlavour m_flavour;
     std::map<std::int64_t, UserRow> m_authors;
+    const HelperHosts *m_helperHosts = nullptr;
 };

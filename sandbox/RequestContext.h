@@ -67,7 +67,12 @@ public:
         return response;
     }
 
-    ReplyWriter writer() const { return ReplyWriter(m_store, m_pictureBase, viewerId(), m_flavour); }
+    ReplyWriter writer() const
+    {
+        ReplyWriter writer(m_store, m_pictureBase, viewerId(), m_flavour);
+        writer.setHelperHosts(m_helperHosts);
+        return writer;
+    }
 
     static std::int64_t parseId(const std::string &text, const char *what);
     static std::size_t characterCount(const std::string &utf8);

@@ -48,6 +48,9 @@ SandboxFixture::SandboxFixture(const Options &options)
     o.anchor = options.anchor;
     o.slowVideoBytesPerSecond = options.slowVideoBytesPerSecond;
     o.flavour = options.flavour;
+    // A test's client keeps its connections open until it ends; waiting out
+    // their keep-alive would hold every test's end for seconds.
+    o.keepAliveSeconds = 0;
     m_server->start(o, &m_error);
 }
 

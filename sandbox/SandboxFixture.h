@@ -37,8 +37,9 @@ public:
         ServiceFlavour flavour = ServiceFlavour::Twitter;
         // With tls: the certificate chain and key (PEM) the API port presents
         // instead of the self-signed one made on start.
-        QString certificateFile;
-        QString keyFile;
+        // (Initialised, so that a brace list may end before them.)
+        QString certificateFile = {};
+        QString keyFile = {};
 
         static Options with(Seed seed, bool tls = false, std::int64_t anchor = 0)
         {

@@ -1,5 +1,6 @@
 #include "SandboxSeeder.h"
 
+#include "NearbySeeder.h"
 #include "PasswordHasher.h"
 #include "ProfilePictureMaker.h"
 #include "SandboxStore.h"
@@ -91,10 +92,31 @@ const char *const kPhrases[] = {
     "Packing for a trip, forgot half of it already",
 };
 
-const char *const kLinks[] = {"http://example.com/notes/", "http://example.org/blog/", "http://127.0.0.1:8471/link/"};
+// Links name the sandbox's hosts by role; replies carry the hosts' current
+// addresses (see ReplyWriter::statusText), so a database outlives its ports.
+const char *const kLinks[] = {"{base:web}/notes/", "{base:web}/blog/", "{base:web}/link/"};
 
-// The picture hosts are configured to the sandbox's plain port.
-const char *const kPictureLinks[] = {"http://127.0.0.1:8471/p/", "http://127.0.0.1:8471/y/"};
+const char *const kPictureLinks[]
+    = {"{base:twitpic}/", "{base:yfrog}/", "{base:twitrpix}/", "{base:twipl}/", "{base:picture5}/"};
+
+// The newest statuses of the default world: one per picture host, plain web
+// pages, and a reply chain between them (index of the status replied to, or -1).
+struct Showcase
+{
+    const char *author;
+    const char *text;
+    int replyTo;
+};
+
+const Showcase kShowcase[] = {
+    {"carol", "Morning light over the bay {base:twitpic}/bay01 #sunrise", -1},
+    {"dave", "New desk, old guitar {base:twitrpix}/desk42", -1},
+    {"grace", "Found this in the archive today {base:twipl}/arch3", -1},
+    {"heidi", "Berlin bakery, day three {base:picture5}/brot5 #lunch", -1},
+    {"erin", "Reading list for the weekend: {base:web}/blog/reading-list #books", -1},
+    {"bob", "@carol @alice Gorgeous! Mine from last week: {base:yfrog}/hills7", 0},
+    {"alice", "@bob @carol we should walk it together. Route notes: {base:web}/notes/coast-walk", 5},
+};
 
 std::string code(Sequence &seq, int length)
 {
@@ -295,6 +317,36 @@ void build(SandboxStore &store, const World &world, std::int64_t anchor)
     addList(0, "work", "private", "", {6, 5}, {}, 7'000'000'000LL + 202);
     addList(1, "seoul", "public", "Seoul people", {1, 9}, {0}, 7'000'000'000LL + 303);
     addList(2, "tech", "public", "Builders and tinkerers", {6, 7, 8}, {0, 4}, 7'000'000'000LL + 404);
+
+    if (world.people < int(std::size(kPeople)))
+        return;
+    // The people around Seoul City Hall post just before the showcase, which
+    // stays the newest of the world.
+    NearbySeeder::seed(store, anchor);
+    for (const StatusRow &newest : store.recentStatuses(1))
+        nextStatusId = std::max(nextStatusId, newest.id + 1 + seq.below(90000));
+    std::vector<StatusRow> shown;
+    for (const Showcase &item : kShowcase) {
+        const auto author
+            = std::find_if(users.begin(), users.end(), [&](const UserRow &u) { return u.screenName == item.author; });
+        StatusRow s;
+        s.id = nextStatusId;
+        nextStatusId += 1 + seq.below(90000);
+        s.userId = author->id;
+        s.createdAt = anchor - 250 + static_cast<std::int64_t>(shown.size()) * 30;
+        s.source = "<a href=\"{base:web}/apps/quillpost\" rel=\"nofollow\">Quillpost</a>";
+        s.text = item.text;
+        if (item.replyTo >= 0) {
+            const StatusRow &target = shown[static_cast<std::size_t>(item.replyTo)];
+            s.inReplyToStatusId = target.id;
+            s.inReplyToUserId = target.userId;
+            s.inReplyToScreenName = std::find_if(users.begin(), users.end(), [&](const UserRow &u) {
+                return u.id == target.userId;
+            })->screenName;
+        }
+        store.insertStatus(s);
+        shown.push_back(s);
+    }
 }
 
 } // namespace

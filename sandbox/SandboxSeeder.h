@@ -14,7 +14,9 @@ class SandboxStore;
 //   Default: 12 people plus 110 readers who follow alice and whom she
 //            follows (for cursor paging), 600 statuses over 30 days with
 //            mentions, replies, tags, links and located statuses, favorites,
-//            direct messages both ways, lists and subscriptions.
+//            direct messages both ways, lists and subscriptions; then seven
+//            newest statuses with a link to each picture host and to web
+//            pages, three of them a reply chain.
 // The demo account is alice / wonderland; every other seeded person's
 // password is "sandbox-" + screen name. Readers cannot sign in.
 class SandboxSeeder

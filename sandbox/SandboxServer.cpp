@@ -261,6 +261,7 @@ void SandboxServer::install(Listener &listener)
     // Helper hosts take pictures and videos.
     server.set_payload_max_length(port == SandboxRequest::Port::Helper ? 64 * 1024 * 1024 : 1024 * 1024);
     server.set_read_timeout(10, 0);
+    server.set_keep_alive_timeout(m_options.keepAliveSeconds);
     server.set_pre_routing_handler([this, port, scheme, role](const httplib::Request &req, httplib::Response &res) {
         t_requestStart = std::chrono::steady_clock::now();
         {

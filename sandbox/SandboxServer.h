@@ -44,6 +44,11 @@ public:
         // once), so that a client's progress can be watched.
         int slowVideoBytesPerSecond = 0;
         ServiceFlavour flavour = ServiceFlavour::Twitter; // which service's shapes it answers in
+        // How long an idle kept-alive connection stays open, in seconds.
+        // stop() waits for it: the server's threads end only when their
+        // connections do. 0 keeps a connection only for requests that
+        // follow at once.
+        int keepAliveSeconds = 5;
     };
 
     SandboxServer();

@@ -23,12 +23,12 @@ void MessageAssembler::endDictionary()
         QVariantMap sender = std::move(*m_sender);
         m_sender.reset();
         if (m_message)
-            m_message->insert(RecordKeys::sender(), QVariant(std::move(sender)));
+            m_message->insert(RecordKeys::sender(), QVariant(sender));
     } else if (m_recipient) {
         QVariantMap recipient = std::move(*m_recipient);
         m_recipient.reset();
         if (m_message)
-            m_message->insert(RecordKeys::recipient(), QVariant(std::move(recipient)));
+            m_message->insert(RecordKeys::recipient(), QVariant(recipient));
     } else if (m_message) {
         QVariantMap message = std::move(*m_message);
         m_message.reset();

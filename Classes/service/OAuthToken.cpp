@@ -2,10 +2,12 @@
 
 #include "QueryString.h"
 
-OAuthToken::OAuthToken(const QString &key, const QString &secret, const QString &pin)
-    : m_key(key)
-    , m_secret(secret)
-    , m_pin(pin)
+#include <utility>
+
+OAuthToken::OAuthToken(QString key, QString secret, QString pin)
+    : m_key(std::move(key))
+    , m_secret(std::move(secret))
+    , m_pin(std::move(pin))
 {
 }
 

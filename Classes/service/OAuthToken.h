@@ -8,7 +8,7 @@ class OAuthToken
 {
 public:
     OAuthToken() = default;
-    OAuthToken(const QString &key, const QString &secret, const QString &pin = QString());
+    OAuthToken(QString key, QString secret, QString pin = QString());
 
     // Reads a token reply body or cached token data ("oauth_token=..&
     // oauth_token_secret=..[&oauth_verifier=..]&..."), form-decoding values.

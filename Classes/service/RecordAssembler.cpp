@@ -29,5 +29,5 @@ void RecordAssembler::deliver(QVariantMap &&record)
     stamp(record);
     if (m_callback)
         m_callback(record);
-    m_records.append(QVariant(std::move(record)));
+    m_records.append(QVariant(record));
 }

@@ -103,4 +103,36 @@ QByteArray recordToJson(const QVariantMap &record)
     return QJsonDocument(toJson(record).toObject()).toJson(QJsonDocument::Compact);
 }
 
+QVariant fromJson(const QJsonValue &value)
+{
+    switch (value.type()) {
+    case QJsonValue::Null:
+        return null();
+    case QJsonValue::Bool:
+        return value.toBool();
+    case QJsonValue::Double: {
+        // Whole numbers stay 64-bit integers (ids above 2^53 included).
+        const QVariant number = value.toVariant();
+        return number.metaType().id() == QMetaType::LongLong ? number : QVariant(value.toDouble());
+    }
+    case QJsonValue::String:
+        return value.toString();
+    case QJsonValue::Array: {
+        QVariantList list;
+        for (const QJsonValue &item : value.toArray())
+            list.append(fromJson(item));
+        return list;
+    }
+    case QJsonValue::Object: {
+        QVariantMap map;
+        const QJsonObject object = value.toObject();
+        for (auto it = object.begin(); it != object.end(); ++it)
+            map.insert(it.key(), fromJson(it.value()));
+        return map;
+    }
+    default:
+        return QVariant();
+    }
+}
+
 } // namespace RecordValue

@@ -35,4 +35,8 @@ QJsonValue toJson(const QVariant &v);
 // Compact one-line JSON of a record.
 QByteArray recordToJson(const QVariantMap &record);
 
+// The way back from toJson: whole numbers as qint64, null as the marker,
+// objects as maps, arrays as lists.
+QVariant fromJson(const QJsonValue &value);
+
 } // namespace RecordValue

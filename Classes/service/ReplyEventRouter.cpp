@@ -15,9 +15,9 @@ namespace {
 
 size_t keyHash(QByteArrayView key)
 {
-    size_t hash = 2166136261u; // FNV-1a
+    size_t hash = 2166136261U; // FNV-1a
     for (const char c : key)
-        hash = (hash ^ quint8(c)) * 16777619u;
+        hash = (hash ^ quint8(c)) * 16777619U;
     return hash;
 }
 

@@ -1,6 +1,7 @@
 #include "ReplyValues.h"
 
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -30,13 +31,12 @@ qint64 daysFromCivil(qint64 year, unsigned month)
     return era * 146097 + dayOfEra - 719468;
 }
 
-// The calendar fields of a date as far as they were read; the defaults are
-// those of a zeroed calendar record (year 1900, January, day 0).
+// The calendar fields of a date.
 struct DateFields
 {
-    int year = 1900;
+    int year = 1970;
     int month = 0; // 0-based
-    int day = 0;
+    int day = 1;
     int hour = 0;
     int minute = 0;
     int second = 0;
@@ -44,7 +44,7 @@ struct DateFields
     qint64 seconds() const
     {
         const qint64 days = daysFromCivil(year, unsigned(month + 1)) + day - 1;
-        return days * 86400 + hour * 3600 + minute * 60 + second;
+        return days * 86400 + qint64(hour) * 3600 + qint64(minute) * 60 + second;
     }
 };
 
@@ -59,7 +59,8 @@ public:
     {
     }
 
-    DateFields scan(const char *pattern)
+    // The fields, or nothing when a part of the pattern does not match.
+    std::optional<DateFields> scan(const char *pattern)
     {
         DateFields fields;
         for (const char *p = pattern; *p; ++p) {
@@ -69,7 +70,7 @@ public:
             }
             if (*p != '%') {
                 if (atEnd() || m_text[m_pos] != *p)
-                    return fields;
+                    return std::nullopt;
                 ++m_pos;
                 continue;
             }
@@ -105,7 +106,7 @@ public:
                 break;
             }
             if (!ok)
-                return fields;
+                return std::nullopt;
         }
         return fields;
     }
@@ -139,7 +140,7 @@ private:
     int name(const char *const *names, int count)
     {
         for (int i = 0; i < count; ++i) {
-            const qsizetype fullLength = qsizetype(qstrlen(names[i]));
+            const auto fullLength = qsizetype(qstrlen(names[i]));
             if (matchesAt(m_pos, names[i], fullLength)) {
                 m_pos += fullLength;
                 return i;
@@ -255,7 +256,8 @@ QByteArray decodeEntities(QByteArrayView text)
 qint64 dateSeconds(QByteArrayView text)
 {
     const char *pattern = text.endsWith("+0000") ? "%a, %d %b %Y %H:%M:%S +0000" : "%a %b %d %H:%M:%S +0000 %Y";
-    return DateScanner(text).scan(pattern).seconds();
+    const std::optional<DateFields> fields = DateScanner(text).scan(pattern);
+    return fields ? fields->seconds() : 0;
 }
 
 QString cutCoordinate(QByteArrayView text)

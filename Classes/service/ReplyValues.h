@@ -22,9 +22,9 @@ QByteArray decodeEntities(QByteArrayView text);
 
 // Seconds since 1970-01-01 00:00 UTC of a service date. Texts ending in
 // "+0000" are read as "Wed, 08 Apr 2009 19:22:10 +0000" (search replies),
-// others as "Wed Apr 08 19:22:10 +0000 2009" (REST replies). Reading stops at
-// the first part that does not match; the parts not read count as zero, as a
-// zeroed calendar record would (day 0 of January 1900 when nothing matches).
+// others as "Wed Apr 08 19:22:10 +0000 2009" (REST replies). A text that
+// does not match its form to the end gives 0: no date is known, and none is
+// made up from the parts that were read.
 qint64 dateSeconds(QByteArrayView text);
 
 // The second number of a coordinate pair: at most six digits after the

@@ -5,13 +5,15 @@
 #include "ReplyParser.h"
 #include "ServiceClientDelegate.h"
 #include "ServiceConnection.h"
-#include "ServiceTrust.h"
+#include "TrustedTls.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkCookie>
 #include <QNetworkCookieJar>
+
+#include <algorithm>
 
 // Counts how deep the client is inside its own reply handling, so that a
 // client destroyed by its owner from a callback defers freeing the
@@ -47,12 +49,10 @@ bool isPathSegment(const QString &value)
 {
     if (value.isEmpty() || value == QLatin1String(".") || value == QLatin1String(".."))
         return false;
-    for (const QChar c : value) {
-        if (c == QLatin1Char('/') || c == QLatin1Char('?') || c == QLatin1Char('#') || c == QLatin1Char('%')
-            || c == QLatin1Char('\\'))
-            return false;
-    }
-    return true;
+    return std::none_of(value.cbegin(), value.cend(), [](QChar c) {
+        return c == QLatin1Char('/') || c == QLatin1Char('?') || c == QLatin1Char('#') || c == QLatin1Char('%')
+            || c == QLatin1Char('\\');
+    });
 }
 
 // Texts are cut to their first 140 characters, without splitting a
@@ -92,6 +92,22 @@ QString jsonPath(const QString &format)
     return format.arg(QStringLiteral("json"));
 }
 
+QPointer<QNetworkAccessManager> &sharedNetwork()
+{
+    static QPointer<QNetworkAccessManager> shared;
+    return shared;
+}
+
+// The manager's connection thread closes its sockets as it ends, and the TLS
+// layer then looks for the application object: ended as a child of the
+// application, the manager goes after that object has, and every exit
+// printed a failed connect. A post routine ends it while the object is
+// still there.
+void deleteSharedNetwork()
+{
+    delete sharedNetwork().data();
+}
+
 } // namespace
 
 ServiceClient::ServiceClient(ServiceClientDelegate *delegate, QObject *parent)
@@ -115,9 +131,11 @@ ServiceClient::~ServiceClient()
 
 QNetworkAccessManager *ServiceClient::network()
 {
-    static QPointer<QNetworkAccessManager> shared;
-    if (!shared)
+    QPointer<QNetworkAccessManager> &shared = sharedNetwork();
+    if (!shared) {
         shared = new QNetworkAccessManager(QCoreApplication::instance());
+        qAddPostRoutine(deleteSharedNetwork);
+    }
     return shared;
 }
 
@@ -339,7 +357,7 @@ QNetworkRequest ServiceClient::baseRequest(const QUrl &url) const
     request.setRawHeader("X-Twitter-Client", m_clientName.toUtf8());
     request.setRawHeader("X-Twitter-Client-Version", m_clientVersion.toUtf8());
     request.setRawHeader("X-Twitter-Client-URL", m_clientURL.toUtf8());
-    request.setSslConfiguration(ServiceTrust::configuration());
+    request.setSslConfiguration(TrustedTls::configuration());
     return request;
 }
 

@@ -37,7 +37,7 @@ void StatusAssembler::endDictionary()
         m_inner.reset();
         if (m_status) {
             const QString &key = inner.contains(RecordKeys::type()) ? RecordKeys::geo() : RecordKeys::user();
-            setOnStatus(key, QVariant(std::move(inner)));
+            setOnStatus(key, QVariant(inner));
         }
         return;
     }
@@ -81,9 +81,9 @@ void StatusAssembler::addValue(const QVariant &value, const QString &key)
     if (!m_status)
         return;
     // The status's own fields always reach it, also those sent before the
-    // nested "user" object that land in "user" as well.
-    if (m_depth == m_statusDepth || RecordKeys::isCopiedStatusField(key))
-        setOnStatus(key, value);
-    else if (key == RecordKeys::createdAt() && !m_statusHasDate) // the first date seen
+    // nested "user" object that land in "user" as well; of the dates, the
+    // first one seen.
+    const bool firstDate = key == RecordKeys::createdAt() && !m_statusHasDate;
+    if (m_depth == m_statusDepth || RecordKeys::isCopiedStatusField(key) || firstDate)
         setOnStatus(key, value);
 }

@@ -23,7 +23,7 @@ void UserAssembler::endDictionary()
         QVariantMap status = std::move(*m_status);
         m_status.reset();
         if (m_user)
-            m_user->insert(RecordKeys::status(), QVariant(std::move(status)));
+            m_user->insert(RecordKeys::status(), QVariant(status));
         return;
     }
     if (!m_user)

@@ -6,6 +6,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 namespace {
 
 const QString kId = QStringLiteral("id");
@@ -38,6 +40,11 @@ QString AccountList::unreadableCopyPath()
 AccountList::AccountList(CredentialStore &credentials)
     : m_credentials(credentials)
 {
+}
+
+bool AccountList::hasControlCharacter(const QString &text)
+{
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.category() == QChar::Other_Control; });
 }
 
 AccountList::LoadResult AccountList::load()
@@ -89,10 +96,16 @@ bool AccountList::save(const QVariantList &entries)
 
 QVariantList AccountList::addEntry(const QString &screenName, const QString &password, bool *passwordStored)
 {
-    const bool stored = m_credentials.setPassword(screenName, password);
+    // No password typed: the entry shares whatever the store holds under its
+    // name (an earlier entry of the same name keeps its password).
+    QVariantMap entry{{kId, screenName}};
+    bool stored = true;
+    if (!password.isEmpty()) {
+        stored = m_credentials.setPassword(screenName, password);
+        entry.insert(kPassword, password);
+    }
     if (passwordStored)
         *passwordStored = stored;
-    const QVariantMap entry{{kId, screenName}, {kPassword, password}};
 
     LoadResult current = load();
     if (current.state == State::Invalid || current.state == State::Unreadable) {

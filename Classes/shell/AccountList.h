@@ -35,15 +35,21 @@ public:
 
     explicit AccountList(CredentialStore &credentials);
 
+    // True when text holds a control character (a NUL, a line break, a
+    // tab, ...). Such a name or password cannot be kept faithfully: a NUL
+    // cuts the name short in the list file while the store keeps it whole.
+    static bool hasControlCharacter(const QString &text);
+
     LoadResult load();
 
     // Writes the entries without their passwords, atomically. False (file
     // untouched) when they cannot be serialised.
-    bool save(const QVariantList &entries);
+    static bool save(const QVariantList &entries);
 
     // The add-entry step: appends {"id", "password"} to the list on disk and
     // returns the new list. The password goes to the credential store;
-    // passwordStored tells whether the store took it. A file that is not a
+    // passwordStored tells whether the store took it. An empty password
+    // stores nothing and leaves a password stored under the name in place. A file that is not a
     // property list is moved aside to unreadableCopyPath() first, so the new
     // account is not lost and the old file is still there to be recovered.
     QVariantList addEntry(const QString &screenName, const QString &password, bool *passwordStored = nullptr);

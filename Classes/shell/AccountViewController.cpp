@@ -67,6 +67,18 @@ void AccountViewController::addAccountButtonPressed()
         m_ui->idTextField->setFocus();
         return;
     }
+    // Pasted text can carry characters no one can type; they would be kept
+    // cut short or not at all.
+    const bool badName = AccountList::hasControlCharacter(screenName);
+    if (badName || AccountList::hasControlCharacter(password)) {
+        AlertView::showMessage(tr("Invalid Account"),
+            badName ? tr("The screen name contains a control character, such as a NUL or a line break. "
+                         "Type the screen name again without it.")
+                    : tr("The password contains a control character, such as a NUL or a line break. "
+                         "Type the password again without it."));
+        (badName ? m_ui->idTextField : m_ui->passwordTextField)->setFocus();
+        return;
+    }
     CredentialStore &credentials = CredentialStore::shared();
     bool passwordStored = true;
     const QVariantList entries = AccountList(credentials).addEntry(screenName, password, &passwordStored);

@@ -5,17 +5,20 @@
 
 class OAuthSignInController;
 class QuillpostAppDelegate;
+class ViewController;
 class TwitterController;
 
 // Renders the main screens into PNG files, for machines without a display
 // (./run demo prints the folder): adds the demo account, signs it in through
-// the service's page (denying access once, then allowing it) and pictures
-// every tab. Each file name says which screen it shows.
+// the service's page (denying access once, then allowing it), pictures every
+// tab, then a tweet page, a picture and a web page opened from it, the
+// writing steps and the people screens. Each file name says which screen it
+// shows.
 class DemoScreenshots : public QObject
 {
     Q_OBJECT
 public:
-    DemoScreenshots(QuillpostAppDelegate &delegate, const QString &directory, QObject *parent = nullptr);
+    DemoScreenshots(QuillpostAppDelegate &delegate, QString directory, QObject *parent = nullptr);
 
 public slots:
     void run();
@@ -27,6 +30,11 @@ private:
     bool capture(const QString &name);
     // Signs the demo account in through the service's own page.
     void signIn();
+    // A tweet page with a picture and a reply line, its picture, and a web
+    // page it links to.
+    void captureTweetScreens();
+    // The near-by map, its list and the augmented-reality view, opened from `from`.
+    void captureNearBy(ViewController *from);
     // Search, trends, the public timeline, bob's tweets, favorites, friends
     // and followers, and one of alice's lists.
     void pictureMoreTimelines();

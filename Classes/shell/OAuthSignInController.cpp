@@ -538,10 +538,10 @@ void OAuthSignInController::performInjection()
     evaluateScript(QString::fromUtf8(file.readAll()));
 }
 
-void OAuthSignInController::evaluateScript(const QString &script, std::function<void(const QVariant &)> done)
+void OAuthSignInController::evaluateScript(const QString &script, const std::function<void(const QVariant &)> &done)
 {
     if (m_web) {
-        m_web->runScript(script, std::move(done));
+        m_web->runScript(script, done);
         return;
     }
     if (done)

@@ -96,7 +96,7 @@ public:
     // True while a page is shown and not loading.
     bool isPageReady() const;
     // Runs a script in the sign-in's own script world; `done` gets the value.
-    void evaluateScript(const QString &script, std::function<void(const QVariant &)> done = {});
+    void evaluateScript(const QString &script, const std::function<void(const QVariant &)> &done = {});
 
 public slots:
     // A PIN found on the page or typed: traded for the access token; the

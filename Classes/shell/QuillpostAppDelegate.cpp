@@ -1,11 +1,19 @@
 #include "QuillpostAppDelegate.h"
 
+#include "AccountList.h"
 #include "AccountViewController.h"
 #include "AlertView.h"
 #include "AppConfig.h"
 #include "AppWindow.h"
+#include "AtomicFile.h"
 #include "ComposeOpeners.h"
+#include "CredentialStore.h"
+#include "FavoriteViewController.h"
+#include "HomeViewController.h"
+#include "MentionsViewController.h"
+#include "MessageViewController.h"
 #include "NavigationController.h"
+#include "NearbyScreens.h"
 #include "PeopleScreens.h"
 #include "Reachability.h"
 #include "RootViewController.h"
@@ -13,7 +21,11 @@
 #include "SettingsStore.h"
 #include "TimelineCache.h"
 #include "TimelineScreens.h"
+#include "TweetScreens.h"
 #include "TwitterController.h"
+
+#include <QCoreApplication>
+#include <QTimer>
 
 namespace {
 
@@ -25,6 +37,8 @@ QuillpostAppDelegate::QuillpostAppDelegate(QObject *parent)
     : QObject(parent)
     , m_window(std::make_unique<AppWindow>())
 {
+    TweetScreens::registerOpeners(ScreenRouter::shared());
+    NearbyScreens::registerOpeners();
     TimelineScreens::registerOpeners(ScreenRouter::shared());
     ComposeOpeners::install();
     PeopleScreens::registerOpeners();
@@ -36,9 +50,18 @@ QuillpostAppDelegate::QuillpostAppDelegate(QObject *parent)
     m_navigationController = new NavigationController(m_rootViewController, m_window.get());
     m_twitterController->hide();
     m_accountViewController->hide();
+
+    CredentialStore::setNoticeHandler([](const QString &notice) {
+        // Told after the store call that found it has returned.
+        QTimer::singleShot(
+            0, qApp, [notice] { AlertView::showMessage(tr("Passwords Must Be Entered Again"), notice); });
+    });
 }
 
-QuillpostAppDelegate::~QuillpostAppDelegate() = default;
+QuillpostAppDelegate::~QuillpostAppDelegate()
+{
+    CredentialStore::setNoticeHandler({});
+}
 
 QString QuillpostAppDelegate::hostName()
 {
@@ -76,4 +99,24 @@ void QuillpostAppDelegate::applicationWillTerminate()
     // The lists' cache files are written off the window's thread: all of
     // them reach the disk before the process ends.
     TimelineCache::flushAll();
+}
+
+QStringList QuillpostAppDelegate::filesWrittenWhole() const
+{
+    QStringList files{AccountList::filePath(), SettingsStore::standard().filePath(),
+        CredentialStore::encryptedFilePath(), CredentialStore::encryptedFileKeyPath()};
+    const TwitterController &shell = *m_twitterController;
+    for (const TimelineViewController *timeline :
+        std::initializer_list<const TimelineViewController *>{shell.homeViewController(),
+            shell.mentionsViewController(), shell.messageViewController(), shell.favoriteViewController()}) {
+        const QString cache = timeline->cacheFilePath();
+        if (!cache.isEmpty())
+            files.append(cache);
+    }
+    return files;
+}
+
+QStringList QuillpostAppDelegate::removeLeftOverCopies() const
+{
+    return AtomicFile::removeStaleTemporaries(filesWrittenWhole());
 }

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 #include <QUrl>
 
 #include <memory>
@@ -37,8 +38,15 @@ public:
 
     void applicationDidFinishLaunching();
     // Stores the host of a URL of the application's scheme under "url".
-    bool handleOpenURL(const QUrl &url);
+    static bool handleOpenURL(const QUrl &url);
     void applicationWillTerminate();
+
+    // Every file the application replaces whole (the account list, the
+    // timeline caches, the settings, the encrypted secrets and their key).
+    QStringList filesWrittenWhole() const;
+    // Removes the copies that writes of those files left when the process
+    // was killed half-way; run at start while no other instance runs.
+    QStringList removeLeftOverCopies() const;
 
 private:
     std::unique_ptr<AppWindow> m_window;

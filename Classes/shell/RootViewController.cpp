@@ -153,7 +153,7 @@ void RootViewController::commitEditingStyle(TableView *tableView, EditingStyle s
     m_accountsList.removeAt(indexPath.row);
     tableView->deleteRowsAtIndexPaths({indexPath}, RowAnimation::Fade);
     // On a serialisation failure the file stays as it was.
-    if (!AccountList(CredentialStore::shared()).save(m_accountsList))
+    if (!AccountList::save(m_accountsList))
         qCWarning(lcShell) << "account list not written";
 }
 
@@ -174,7 +174,8 @@ void RootViewController::addAccount()
     m_accountViewController->idTextField()->setFocus();
 }
 
-void RootViewController::titleTimelines()
+// Could be declared const, but it retitles the screens this one holds.
+void RootViewController::titleTimelines() // NOLINT(readability-make-member-function-const)
 {
     homeViewController()->setTitle(tr("Home"));
     mentionsViewController()->setTitle(tr("Mentions"));

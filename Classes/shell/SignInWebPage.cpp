@@ -1,7 +1,7 @@
 #include "SignInWebPage.h"
 
 #include "LoggingCategories.h"
-#include "ServiceTrust.h"
+#include "TrustedTls.h"
 #if QUILLPOST_HAS_WEBENGINE
 
 #include <QDebug>
@@ -12,6 +12,7 @@
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
+#include <utility>
 
 namespace {
 
@@ -49,9 +50,9 @@ int effectivePort(const QUrl &url)
 
 } // namespace
 
-SignInWebPage::SignInWebPage(const QUrl &serviceUrl, QWebEngineProfile *profile, QObject *parent)
+SignInWebPage::SignInWebPage(QUrl serviceUrl, QWebEngineProfile *profile, QObject *parent)
     : QWebEnginePage(profile, parent)
-    , m_service(serviceUrl)
+    , m_service(std::move(serviceUrl))
 {
     // A fresh marker per page, which the service's own scripts cannot guess.
     // It lies on the service so that the engine asks about it like any
@@ -166,7 +167,7 @@ void SignInWebPage::handleCertificateError(const QWebEngineCertificateError &err
         // A root the server sends along proves nothing: it must be trusted here.
         if (chain.size() > 1 && chain.constLast().isSelfSigned())
             chain.removeLast();
-        const QList<QSslError> errors = ServiceTrust::verify(chain, pending.url().host());
+        const QList<QSslError> errors = TrustedTls::verify(chain, pending.url().host());
         if (errors.isEmpty()) {
             pending.acceptCertificate();
             return;

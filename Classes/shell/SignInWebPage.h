@@ -29,7 +29,7 @@ class SignInWebPage : public QWebEnginePage
 public:
     // serviceUrl: any address of the service; its scheme, host and port
     // bound the pages shown.
-    SignInWebPage(const QUrl &serviceUrl, QWebEngineProfile *profile, QObject *parent = nullptr);
+    SignInWebPage(QUrl serviceUrl, QWebEngineProfile *profile, QObject *parent = nullptr);
 
     // Scripts of the sign-in run in their own world, apart from the page's.
     static quint32 scriptWorld();

@@ -13,6 +13,7 @@
 #include "RootViewController.h"
 #include "SettingsStore.h"
 #include "TabBarItem.h"
+#include "TabIcons.h"
 
 #include <QKeySequence>
 #include <QShortcut>
@@ -38,14 +39,18 @@ TwitterController::TwitterController(QWidget *parent)
     , m_refreshButton(new BarButtonItem(BarButtonItem::SystemItem::Refresh, this))
 {
     const QStringList titles{tr("Home"), tr("Mentions"), tr("Messages"), tr("Favorites")};
+    const TabIcons::Tab icons[]
+        = {TabIcons::Tab::Home, TabIcons::Tab::Mentions, TabIcons::Tab::Messages, TabIcons::Tab::Favorites};
     const QList<TimelineViewController *> tabs = timelines();
     QList<ViewController *> controllers;
     for (int i = 0; i < tabs.size(); ++i) {
         tabs[i]->setTwitterController(this);
         tabs[i]->setTitle(titles[i]);
+        tabs[i]->tabBarItem()->setIcon(TabIcons::icon(icons[i]));
         controllers.append(tabs[i]);
     }
     m_moreViewController->setTitle(tr("More"));
+    m_moreViewController->tabBarItem()->setIcon(TabIcons::icon(TabIcons::Tab::More));
     controllers.append(m_moreViewController);
     setViewControllers(controllers);
 
@@ -76,7 +81,7 @@ int TwitterController::refreshPeriodSeconds(const QVariant &autoref)
     // pause: keep the default period instead.
     if (!ok || !std::isfinite(minutes) || minutes <= 0)
         return kDefaultPeriodSeconds;
-    return int(std::min(minutes * 60.0, double(std::numeric_limits<int>::max() / 1000)));
+    return int(std::min(minutes * 60.0, double(std::numeric_limits<int>::max()) / 1000.0));
 }
 
 void TwitterController::viewDidLoad()
@@ -146,6 +151,8 @@ void TwitterController::signInExpired()
     m_signInAlert = alert;
     const QString account = m_username;
     connect(alert, &AlertView::clickedButtonAtIndex, this, [this, account](int index) {
+        // Answered: a later refusal asks again, even before the alert is deleted.
+        m_signInAlert = nullptr;
         // After the alert has gone: the sign-in waits for the service in an
         // event loop of its own.
         if (index == 1) {
@@ -216,7 +223,7 @@ void TwitterController::saveNow()
 void TwitterController::installShortcuts()
 {
     // Window-wide while the shell is on screen and nothing covers it.
-    auto add = [this](const QKeySequence &keys, std::function<void()> action) {
+    auto add = [this](const QKeySequence &keys, const std::function<void()> &action) {
         auto *shortcut = new QShortcut(keys, this);
         shortcut->setContext(Qt::WindowShortcut);
         connect(shortcut, &QShortcut::activated, this, [this, action] {

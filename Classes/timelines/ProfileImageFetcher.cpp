@@ -156,16 +156,7 @@ private:
             // Made on this thread: a manager belongs to the thread it lives on.
             m_network = new QNetworkAccessManager(this);
         }
-        QNetworkRequest request(job.url);
-        request.setTransferTimeout(ProfileImageFetcher::kTimeoutMs);
-        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-        const QString caFile = AppConfig::current().caFile;
-        if (job.url.scheme() == QLatin1String("https") && !caFile.isEmpty()) {
-            QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-            tls.addCaCertificates(QSslCertificate::fromPath(caFile));
-            request.setSslConfiguration(tls);
-        }
-        QNetworkReply *reply = m_network->get(request);
+        QNetworkReply *reply = m_network->get(ProfileImageFetcher::pictureRequest(job.url));
         m_replies.insert(reply);
         connect(reply, &QNetworkReply::finished, this, [this, reply, job] { finished(reply, job); });
     }
@@ -273,6 +264,20 @@ void ProfileImageFetcher::setFirstRetryMs(int milliseconds)
 {
     QMutexLocker locker(&state().lock);
     state().firstRetryMs = milliseconds > 0 ? milliseconds : kFirstRetryMs;
+}
+
+QNetworkRequest ProfileImageFetcher::pictureRequest(const QUrl &url)
+{
+    QNetworkRequest request(url);
+    request.setTransferTimeout(kTimeoutMs);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    const QString caFile = AppConfig::current().caFile;
+    if (url.scheme() == QLatin1String("https") && !caFile.isEmpty()) {
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        tls.addCaCertificates(QSslCertificate::fromPath(caFile));
+        request.setSslConfiguration(tls);
+    }
+    return request;
 }
 
 QImage ProfileImageFetcher::clipCorners(const QImage &picture, int radius)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QNetworkRequest>
 #include <QString>
 #include <QUrl>
 
@@ -37,6 +38,10 @@ public:
     // The corners cut as quarter circles of the radius, in a premultiplied
     // ARGB picture of the same pixel size.
     static QImage clipCorners(const QImage &picture, int radius = kCornerRadius);
+
+    // The request of a picture: a time-out, safe redirects and the
+    // configured trusted certificates for https.
+    static QNetworkRequest pictureRequest(const QUrl &url);
 
     // Blocks until every fetch started so far has ended (tests).
     static void waitForAll();

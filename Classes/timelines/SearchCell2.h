@@ -2,7 +2,7 @@
 
 #include "TimelineCell.h"
 
-// The row of search results.
+// The row of search results and of the near-by list: dark text on green.
 class SearchCell2 : public TimelineCell
 {
     Q_OBJECT

@@ -1,12 +1,12 @@
 #include "TimelineCache.h"
 
+#include "AtomicFile.h"
 #include "LoggingCategories.h"
 
 #include <QDataStream>
 #include <QFile>
 #include <QHash>
 #include <QMutex>
-#include <QSaveFile>
 #include <QStringList>
 #include <QThreadPool>
 #include <QWaitCondition>
@@ -478,15 +478,7 @@ std::optional<QVariantList> TimelineCache::load() const
 
 bool TimelineCache::save(const QVariantList &records) const
 {
-    QSaveFile file(m_filePath);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = encode(records);
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return AtomicFile::write(m_filePath, encode(records));
 }
 
 void TimelineCache::saveInBackground(const QVariantList &records) const

@@ -64,6 +64,25 @@ void TimelineFeed::setEntries(const QVariantList &entries)
     replaceEntries(entries);
 }
 
+bool TimelineFeed::removeStatus(qint64 statusId)
+{
+    // The whole list, never the first screen of it alone.
+    loadRestOfCache();
+    QVariantList kept;
+    kept.reserve(m_entries.size());
+    for (const QVariant &entry : std::as_const(m_entries)) {
+        // Statuses only: a message or a user of another list may carry the same number.
+        if (!(entry.toMap().contains(QStringLiteral("user")) && entryId(entry) == statusId))
+            kept.append(entry);
+    }
+    if (kept.size() == m_entries.size())
+        return false;
+    replaceEntries(kept);
+    saveCache();
+    return true;
+}
+
+
 namespace {
 
 // Whether two entries are the same record: the same shared map (the common

@@ -111,6 +111,9 @@ public:
     // The list, newest first.
     const QVariantList &entries() const { return m_entries; }
     void setEntries(const QVariantList &entries);
+    // Drops a deleted status from the list and the cache file; false when
+    // the list does not hold it.
+    bool removeStatus(qint64 statusId);
 
     bool loaded() const { return m_loaded; }
     void setLoaded(bool loaded) { m_loaded = loaded; }

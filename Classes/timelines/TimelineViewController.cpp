@@ -10,6 +10,7 @@
 #include "ScreenRouter.h"
 #include "ServiceClient.h"
 #include "SettingsStore.h"
+#include "StatusDeletions.h"
 #include "TabBarItem.h"
 #include "TableView.h"
 #include "TimelineActionCell.h"
@@ -43,6 +44,7 @@ TimelineViewController::TimelineViewController(QWidget *parent)
     , m_feed(new TimelineFeed(*this, this))
 {
     connect(m_feed, &TimelineFeed::entriesChanged, this, &TimelineViewController::onEntriesChanged);
+    connect(&StatusDeletions::shared(), &StatusDeletions::statusDeleted, this, &TimelineViewController::removeEntry);
     connect(m_feed, &TimelineFeed::badgeChanged, this,
         [this](const QString &badge) { tabBarItem()->setBadgeValue(badge); });
     connect(m_feed, &TimelineFeed::placeTable, this, &TimelineViewController::placeTable);
@@ -202,6 +204,22 @@ int TimelineViewController::firstScreenEntries() const
     const QWidget *screen = window();
     const int height = std::max(480, screen ? screen->height() : 0);
     return 2 * height / TimelineRowHeight::kMinimum + 1;
+}
+
+void TimelineViewController::applyFontSizeSetting(TimelineCell *cell)
+{
+    SettingsStore &settings = SettingsStore::standard();
+    if (!settings.contains(kFontSizeKey)) {
+        settings.setObject(QStringLiteral("Small"), kFontSizeKey);
+        settings.synchronize();
+    }
+    cell->setTextFont(TimelineRowHeight::textFont(settings.stringForKey(kFontSizeKey)));
+}
+
+void TimelineViewController::removeEntry(qint64 statusId)
+{
+    if (m_feed->removeStatus(statusId) && m_myView)
+        reloadTable();
 }
 
 void TimelineViewController::onEntriesChanged(TimelineFeed::Change change)
@@ -395,14 +413,7 @@ TableViewCell *TimelineViewController::cellForRowAtIndexPath(TableView *tableVie
     }
     const RowContent content = rowContent(shownList().value(indexPath.row).toMap());
 
-    SettingsStore &settings = SettingsStore::standard();
-    if (!settings.contains(kFontSizeKey)) {
-        settings.setObject(QStringLiteral("Small"), kFontSizeKey);
-        settings.synchronize();
-    }
-    // Every row takes the font of the setting, so a reused row never keeps
-    // a bigger one than its height was measured for.
-    cell->setTextFont(TimelineRowHeight::textFont(settings.stringForKey(kFontSizeKey)));
+    applyFontSizeSetting(cell);
     cell->setCellTweet(RecordValue::text(content.text));
     cell->setCellName(content.name);
     const QImage picture
@@ -590,18 +601,23 @@ QString TimelineViewController::fontSizeSetting() const
 
 int TimelineViewController::rowWidth() const
 {
+    return paintedRowWidth(this, m_myView);
+}
+
+int TimelineViewController::paintedRowWidth(const QWidget *screen, const TableView *table)
+{
     // The width the rows are painted at: the table's viewport. Before the
     // table is on screen, the window's width less what the table takes
     // from it (frame, scroll bar), which is what the viewport will have: the
-    // cached list is then not measured a second time once the table shows.
-    if (m_myView && m_myView->isVisible())
-        return std::max(1, m_myView->viewport()->width());
-    const QWidget *screen = window();
-    int width = screen && screen != this ? screen->width() : this->width();
-    if (m_myView) {
-        width -= 2 * m_myView->frameWidth();
-        if (m_myView->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
-            width -= m_myView->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_myView);
+    // list is then not measured a second time once the table shows.
+    if (table && table->isVisible())
+        return std::max(1, table->viewport()->width());
+    const QWidget *window = screen->window();
+    int width = window && window != screen ? window->width() : screen->width();
+    if (table) {
+        width -= 2 * table->frameWidth();
+        if (table->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+            width -= table->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, table);
     }
     return width > 0 ? width : 320;
 }

@@ -52,6 +52,8 @@ public:
     // The list shown, newest first.
     QVariantList receivedStatuses() const { return m_feed->entries(); }
     void setReceivedStatuses(const QVariantList &statuses) { m_feed->setEntries(statuses); }
+    // A deleted status leaves the list and the cache file.
+    void removeEntry(qint64 statusId);
 
     // The list on screen; "removing it from the screen" hides it until the
     // next reply places it again.
@@ -122,6 +124,13 @@ public:
     // A picture drawn into a 48 x 48 bitmap, keeping its alpha arrangement
     // (or none when it has no alpha).
     static QImage makeSmallImage(const QImage &picture);
+    // The text font of a row by the "fontSize" setting (a missing setting is
+    // stored as "Small"), so that a reused row never keeps a bigger font
+    // than its height was measured for.
+    static void applyFontSizeSetting(TimelineCell *cell);
+    // The width a screen's rows are painted at, for measuring their heights;
+    // `table` may not be on screen yet.
+    static int paintedRowWidth(const QWidget *screen, const TableView *table);
 
     // Table callbacks.
     int numberOfSectionsInTableView(TableView *tableView) override;

@@ -10,6 +10,8 @@
 #include <QUuid>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 TEST(SettingsStore, WritesAreOnDiskAtOnceAndTyped)
 {
     QTemporaryDir dir;
@@ -90,6 +92,12 @@ TEST(SettingsStore, StandardStoreLivesUnderTheHomeFolder)
 
 namespace {
 
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 struct FileBackendFixture : ::testing::Test
 {
     QTemporaryDir dir;
@@ -132,29 +140,68 @@ TEST_F(FileBackendFixture, EmptyTokenMeansNoTokenAndRemoveForgetsBoth)
     ASSERT_TRUE(store.setTokenData(QStringLiteral("alice"), QString()));
     EXPECT_TRUE(store.tokenData(QStringLiteral("alice")).isEmpty());
     store.setPassword(QStringLiteral("alice"), QStringLiteral("pw"));
+    // An empty password is no password: the stored one stays.
+    EXPECT_TRUE(store.setPassword(QStringLiteral("alice"), QString()));
+    EXPECT_EQ(store.password(QStringLiteral("alice")), QStringLiteral("pw"));
     ASSERT_TRUE(store.remove(QStringLiteral("alice")));
     EXPECT_TRUE(store.password(QStringLiteral("alice")).isEmpty());
 }
 
-TEST_F(FileBackendFixture, TamperedOrKeylessFileGivesNothingAndRefusesToOverwrite)
+TEST_F(FileBackendFixture, AStoreThatCannotBeReadIsSetAsideAndANewOneBegins)
 {
+    const struct
     {
-        CredentialStore store(backend(), nullptr);
-        ASSERT_TRUE(store.setPassword(QStringLiteral("alice"), QStringLiteral("wonderland")));
-    }
-    QFile data(dataPath());
-    ASSERT_TRUE(data.open(QIODevice::ReadWrite));
-    QByteArray bytes = data.readAll();
-    bytes[bytes.size() - 20] = char(bytes[bytes.size() - 20] ^ 0x5a);
-    data.seek(0);
-    data.write(bytes);
-    data.close();
+        const char *name;
+        std::function<void(const QString &dataPath, const QString &keyPath)> spoil;
+        bool keySetAside;
+    } cases[] = {
+        {"key file gone (the config folder was reset)", [](const QString &, const QString &key) { QFile::remove(key); },
+            false},
+        {"key file cut short", [](const QString &, const QString &key) { QFile::resize(key, 7); }, true},
+        {"data file altered",
+            [](const QString &data, const QString &) {
+                QFile file(data);
+                ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+                QByteArray bytes = file.readAll();
+                bytes[bytes.size() - 20] = char(bytes[bytes.size() - 20] ^ 0x5a);
+                file.seek(0);
+                file.write(bytes);
+            },
+            false},
+    };
+    QStringList notices;
+    CredentialStore::setNoticeHandler([&notices](const QString &notice) { notices.append(notice); });
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        notices.clear();
+        for (const QString &path : {dataPath(), keyPath()}) {
+            QFile::remove(path);
+            QFile::remove(EncryptedFileCredentialBackend::unreadableCopyPath(path));
+        }
+        {
+            CredentialStore store(backend(), nullptr);
+            ASSERT_TRUE(store.setPassword(QStringLiteral("alice"), QStringLiteral("wonderland")));
+        }
+        c.spoil(dataPath(), keyPath());
+        const QByteArray spoilt = readAll(dataPath());
 
-    CredentialStore store(backend(), nullptr);
-    EXPECT_TRUE(store.password(QStringLiteral("alice")).isEmpty());
-    // Writing over a file we cannot read would lose the other secrets in it.
-    EXPECT_FALSE(store.setPassword(QStringLiteral("bob"), QStringLiteral("x")));
-    EXPECT_FALSE(store.lastError().isEmpty());
+        CredentialStore store(backend(), nullptr);
+        EXPECT_TRUE(store.password(QStringLiteral("alice")).isEmpty());
+        // The user hears of it once, and is told to enter the passwords again.
+        ASSERT_EQ(notices.size(), 1);
+        EXPECT_TRUE(notices.first().contains(QStringLiteral("enter the passwords"))) << notices.first().toStdString();
+        // Kept for whoever can recover it, never overwritten.
+        EXPECT_EQ(readAll(EncryptedFileCredentialBackend::unreadableCopyPath(dataPath())), spoilt);
+        EXPECT_EQ(QFile::exists(EncryptedFileCredentialBackend::unreadableCopyPath(keyPath())), c.keySetAside);
+
+        // A sign-in can store its token again, and it lasts.
+        EXPECT_TRUE(store.setTokenData(QStringLiteral("alice"), QStringLiteral("oauth_token=new")))
+            << store.lastError().toStdString();
+        CredentialStore reopened(backend(), nullptr);
+        EXPECT_EQ(reopened.tokenData(QStringLiteral("alice")), QStringLiteral("oauth_token=new"));
+        EXPECT_EQ(notices.size(), 1);
+    }
+    CredentialStore::setNoticeHandler({});
 }
 
 TEST_F(FileBackendFixture, MovesLegacyClearTextValuesOutOfTheSettings)

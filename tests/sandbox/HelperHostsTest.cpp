@@ -25,9 +25,10 @@ TEST(HelperHosts, EachRoleListensOnItsOwnPortAndAnswersOnlyForItself)
     ASSERT_TRUE(sandbox.isRunning()) << sandbox.error();
     HelperHosts &hosts = sandbox.server().router().helperHosts();
     // Two routes on one host: the first that answers wins, the other is asked
-    // only for what the first leaves.
+    // only for what the first leaves. (The paths are none of the picture
+    // host's own, which come before these.)
     hosts.addRoute("yfrog", [](const SandboxRequest &request, RequestContext &) -> std::optional<SandboxResponse> {
-        if (request.path != "/first")
+        if (request.path != "/first.test")
             return std::nullopt;
         SandboxResponse response;
         response.body = "first:" + request.role;
@@ -49,16 +50,16 @@ TEST(HelperHosts, EachRoleListensOnItsOwnPortAndAnswersOnlyForItself)
     }
 
     const int yfrog = sandbox.server().helperPort("yfrog");
-    auto first = fetch(yfrog, "/first");
+    auto first = fetch(yfrog, "/first.test");
     ASSERT_TRUE(first);
     EXPECT_EQ(first->status, 200);
     EXPECT_EQ(first->body, "first:yfrog");
-    auto second = fetch(yfrog, "/other");
+    auto second = fetch(yfrog, "/other.test");
     ASSERT_TRUE(second);
-    EXPECT_EQ(second->body, "second:/other");
+    EXPECT_EQ(second->body, "second:/other.test");
 
-    // Another picture host has no routes: nothing of yfrog's leaks to it.
-    auto elsewhere = fetch(sandbox.server().helperPort("twitpic"), "/first");
+    // Another picture host has none of these routes: nothing of yfrog's leaks to it.
+    auto elsewhere = fetch(sandbox.server().helperPort("twitpic"), "/first.test");
     ASSERT_TRUE(elsewhere);
     EXPECT_EQ(elsewhere->status, 404);
 }

@@ -143,15 +143,23 @@ TEST_F(OAuthTest, ReplayedNonceIsRefused)
 
 TEST_F(OAuthTest, StaleTimestampIsRefused)
 {
-    const auto now
-        = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-    for (const std::int64_t shift : {-301, 301, 3600}) {
-        sandbox.server().router().setClock([now, shift] { return now + shift; });
+    const auto now = [] {
+        return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    };
+    // A second may pass between signing and checking, on a loaded machine
+    // more: a clock ahead is read at the check, a clock behind before the
+    // signing, so that passing time never brings a timestamp back in range.
+    for (const std::int64_t shift : {301, 3600}) {
+        sandbox.server().router().setClock([now, shift] { return now() + shift; });
         const auto reply = client.get("/1/statuses/mentions.json", SandboxTestClient::aliceOAuth(sandbox));
         EXPECT_EQ(reply.status, 401) << shift;
         EXPECT_NE(reply.body.find("Timestamp"), std::string::npos) << reply.body;
     }
-    sandbox.server().router().setClock([now] { return now + 200; });
+    const std::int64_t beforeSigning = now();
+    sandbox.server().router().setClock([beforeSigning] { return beforeSigning - 301; });
+    EXPECT_EQ(client.get("/1/statuses/mentions.json", SandboxTestClient::aliceOAuth(sandbox)).status, 401);
+    sandbox.server().router().setClock([now] { return now() + 200; });
     EXPECT_EQ(client.get("/1/statuses/mentions.json", SandboxTestClient::aliceOAuth(sandbox)).status, 200);
 }
 

@@ -1,6 +1,7 @@
 // The default world: its size, its ids above 2^32, its demo account, its
 // cursor-sized following, and that it comes out the same every time.
 
+#include "NearbySeeder.h"
 #include "PasswordHasher.h"
 #include "SandboxFixture.h"
 #include "SandboxTestClient.h"
@@ -26,7 +27,8 @@ TEST(DefaultSeed, ABelievableWorld)
     SandboxStore &store = sandbox.store();
 
     const auto all = store.recentStatuses(10000);
-    EXPECT_EQ(all.size(), 600u);
+    // 600 generated, 7 newest linking the helper hosts, and the people near by.
+    EXPECT_EQ(all.size(), 607u + std::size_t(NearbySeeder::statusCount()));
     int replies = 0, located = 0, tagged = 0, linked = 0;
     for (const auto &s : all) {
         EXPECT_GT(s.id, std::int64_t(1) << 32);
@@ -35,7 +37,8 @@ TEST(DefaultSeed, ABelievableWorld)
         replies += s.inReplyToStatusId.has_value();
         located += s.geo.has_value();
         tagged += s.text.find('#') != std::string::npos;
-        linked += s.text.find("http://") != std::string::npos;
+        // Links to the sandbox's own hosts name them by role until written.
+        linked += s.text.find("http://") != std::string::npos || s.text.find("{base:") != std::string::npos;
         EXPECT_LE(s.text.size(), 140u);
     }
     EXPECT_GT(replies, 20);

@@ -106,3 +106,21 @@ TEST_F(AccountListTest, ARootThatIsNotAnArrayCountsAsUnparsable)
         PropertyList::writeFile(AccountList::filePath(), QVariantMap{{QStringLiteral("id"), QStringLiteral("x")}}));
     EXPECT_EQ(list.load().state, AccountList::State::Invalid);
 }
+
+TEST_F(AccountListTest, AnEntryWithoutAPasswordNeverErasesTheStoredOne)
+{
+    list.addEntry(QStringLiteral("alice"), QStringLiteral("wonderland"));
+    bool stored = false;
+    const QVariantList entries = list.addEntry(QStringLiteral("alice"), QString(), &stored);
+    EXPECT_TRUE(stored);
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_FALSE(entries.at(1).toMap().contains(QStringLiteral("password")));
+    EXPECT_EQ(CredentialStore::shared().password(QStringLiteral("alice")), QStringLiteral("wonderland"));
+
+    // An older file whose entry carries an empty password moves nothing over it.
+    ASSERT_TRUE(PropertyList::writeFile(AccountList::filePath(),
+        QVariantList{
+            QVariantMap{{QStringLiteral("id"), QStringLiteral("alice")}, {QStringLiteral("password"), QString()}}}));
+    ASSERT_EQ(list.load().state, AccountList::State::Loaded);
+    EXPECT_EQ(CredentialStore::shared().password(QStringLiteral("alice")), QStringLiteral("wonderland"));
+}

@@ -124,6 +124,73 @@ TEST_F(LaunchTest, AddingAnAccountAppendsARowAndWritesTheList)
     EXPECT_EQ(root()->accountsList().at(1).toMap().value(QStringLiteral("id")).toString(), QStringLiteral("bob"));
 }
 
+TEST_F(LaunchTest, ASecondEntryWithTheSameNameAndNoPasswordKeepsTheStoredOne)
+{
+    launch();
+    AccountViewController *entry = root()->accountViewController();
+    entry->idTextField()->setText(QStringLiteral("alice"));
+    entry->passwordTextField()->setText(QStringLiteral("wonderland"));
+    entry->addAccountButtonPressed();
+    root()->addAccount();
+    entry->idTextField()->setText(QStringLiteral("alice"));
+    entry->addAccountButtonPressed();
+
+    ASSERT_EQ(root()->tableView()->numberOfRowsInSection(0), 2);
+    EXPECT_EQ(CredentialStore::shared().password(QStringLiteral("alice")), QStringLiteral("wonderland"));
+    EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+}
+
+TEST_F(LaunchTest, ControlCharactersInANameOrPasswordAreRefusedWithAMessage)
+{
+    const struct
+    {
+        const char *name;
+        QString screenName;
+        QString password;
+        bool blamesTheName;
+    } cases[] = {
+        {"NUL in the name", QStringLiteral("nul") + QChar(0) + QStringLiteral("name"), QStringLiteral("pw"), true},
+        {"line break in the name", QStringLiteral("two\nlines"), QStringLiteral("pw"), true},
+        {"NUL in the password", QStringLiteral("alice"), QStringLiteral("won") + QChar(0) + QStringLiteral("der"),
+            false},
+        {"tab in the password", QStringLiteral("alice"), QStringLiteral("won\tder"), false},
+        {"C1 control in the password", QStringLiteral("alice"), QStringLiteral("won") + QChar(0x85), false},
+    };
+    launch();
+    AccountViewController *entry = root()->accountViewController();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (root()->modalViewController() != entry)
+            root()->addAccount();
+        entry->idTextField()->setText(c.screenName);
+        entry->passwordTextField()->setText(c.password);
+        entry->addAccountButtonPressed();
+
+        // Nothing is added or stored; the entry screen stays with the text
+        // to mend, and says what is wrong.
+        EXPECT_EQ(root()->modalViewController(), entry);
+        EXPECT_EQ(entry->idTextField()->text(), c.screenName);
+        EXPECT_FALSE(QFile::exists(AccountList::filePath()));
+        EXPECT_TRUE(CredentialStore::shared().password(c.screenName).isEmpty());
+        const auto alerts = AlertView::visibleAlerts();
+        ASSERT_EQ(alerts.size(), 1);
+        EXPECT_EQ(alerts.first().title, QStringLiteral("Invalid Account"));
+        EXPECT_TRUE(alerts.first().message.contains(
+            c.blamesTheName ? QStringLiteral("screen name") : QStringLiteral("password")))
+            << alerts.first().message.toStdString();
+        AlertView::dismissAll();
+        entry->cancelButtonPressed();
+    }
+    // Letters of any script are no control characters.
+    root()->addAccount();
+    entry->idTextField()->setText(QStringLiteral("j\u00fcrgen_\u5c71"));
+    entry->passwordTextField()->setText(QStringLiteral("p\u00e4ss w\u00f6rd"));
+    entry->addAccountButtonPressed();
+    EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+    EXPECT_EQ(CredentialStore::shared().password(QStringLiteral("j\u00fcrgen_\u5c71")),
+        QStringLiteral("p\u00e4ss w\u00f6rd"));
+}
+
 TEST_F(LaunchTest, CancelEmptiesTheFieldsAndAddsNothing)
 {
     launch();
@@ -255,6 +322,30 @@ TEST_F(LaunchTest, ChoosingAnAccountWithATokenResetsAndStartsAllFourTimelines)
     EXPECT_EQ(shell()->homeViewController()->key(), QStringLiteral("homeSinceIDbob"));
     EXPECT_NE(shell()->favoriteViewController()->engine(), nullptr);
     EXPECT_TRUE(shell()->favoriteViewController()->loaded());
+}
+
+TEST_F(LaunchTest, SecretsThatCannotBeReadAreSetAsideAndTheUserIsToldOnce)
+{
+    writeAccounts({QStringLiteral("alice")});
+    ASSERT_TRUE(CredentialStore::shared().setTokenData(QStringLiteral("alice"), QStringLiteral("oauth_token=old")));
+    // The config folder was reset; the data folder, with the secrets, was kept.
+    ASSERT_TRUE(QFile::remove(CredentialStore::encryptedFileKeyPath()));
+    CredentialStore::resetShared();
+    launch();
+
+    EXPECT_TRUE(root()->cachedTwitterOAuthDataForUsername(QString()).isEmpty());
+    ASSERT_TRUE(TestEnvironment::waitUntil([] { return !AlertView::visibleAlerts().isEmpty(); }, 2000));
+    const auto alerts = AlertView::visibleAlerts();
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_EQ(alerts.first().title, QStringLiteral("Passwords Must Be Entered Again"));
+    EXPECT_TRUE(QFile::exists(CredentialStore::encryptedFilePath() + QStringLiteral(".unreadable")));
+
+    // Signing in again stores the new token, for good.
+    root()->storeCachedTwitterOAuthData(QStringLiteral("oauth_token=new"), QString());
+    CredentialStore::resetShared();
+    EXPECT_EQ(root()->cachedTwitterOAuthDataForUsername(QString()), QStringLiteral("oauth_token=new"));
+    TestEnvironment::processEventsFor(20);
+    EXPECT_EQ(AlertView::visibleAlerts().size(), 1);
 }
 
 TEST_F(LaunchTest, DeletingTheOnlyEntryLeavesAnEmptyArrayAndKeepsItsSecrets)

@@ -4,6 +4,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 
+#include <gtest/gtest.h>
+
 namespace TestEnvironment {
 
 QString dataPath(const QString &relative)
@@ -29,6 +31,27 @@ void resetHome()
         return;
     QDir(home).removeRecursively();
     QDir().mkpath(home);
+}
+
+void choosePerTestHome()
+{
+    if (qEnvironmentVariableIsSet("QUILLPOST_HOME"))
+        return;
+    QString base = qEnvironmentVariable("QUILLPOST_TEST_HOMES");
+    if (base.isEmpty())
+        base = QCoreApplication::applicationDirPath() + QStringLiteral("/test-homes");
+    // The filter names the case CTest runs ("Suite.Case"); a run of the
+    // whole executable gets "all".
+    QString name = QString::fromStdString(GTEST_FLAG_GET(filter));
+    if (name.isEmpty() || name == QLatin1String("*"))
+        name = QStringLiteral("all");
+    for (QChar &c : name) {
+        if (!c.isLetterOrNumber() && c != QLatin1Char('.') && c != QLatin1Char('-') && c != QLatin1Char('_'))
+            c = QLatin1Char('_');
+    }
+    const QString home = base + QLatin1Char('/') + name;
+    QDir().mkpath(home);
+    qputenv("QUILLPOST_HOME", QFile::encodeName(home));
 }
 
 void processEventsFor(int ms)

@@ -12,6 +12,13 @@ QByteArray readData(const QString &relative);
 // Empties QUILLPOST_HOME so that a test starts as on a first run.
 void resetHome();
 
+// Points QUILLPOST_HOME at a folder of this run's own, named after the
+// test cases it runs (CTest runs one case per process, in parallel), under
+// QUILLPOST_TEST_HOMES or else beside the test executable. A QUILLPOST_HOME
+// set from outside is kept. Called by the test mains, after Google Test has
+// read its flags and before any test runs.
+void choosePerTestHome();
+
 // Runs the event loop until pred() holds or timeoutMs passes; returns pred().
 template<typename Pred>
 bool waitUntil(Pred pred, int timeoutMs = 5000);

@@ -1,3 +1,5 @@
+#include "TestEnvironment.h"
+
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
@@ -7,5 +9,6 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Quillpost"));
     QCoreApplication::setApplicationName(QStringLiteral("Quillpost"));
+    TestEnvironment::choosePerTestHome();
     return RUN_ALL_TESTS();
 }

@@ -1,3 +1,5 @@
+#include "TestEnvironment.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -9,5 +11,6 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Quillpost"));
     QCoreApplication::setApplicationName(QStringLiteral("Quillpost"));
+    TestEnvironment::choosePerTestHome();
     return RUN_ALL_TESTS();
 }

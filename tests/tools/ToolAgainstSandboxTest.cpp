@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -164,6 +165,16 @@ TEST_F(ToolAgainstSandbox, WrongTokenIsRefusedWithHttp401)
     EXPECT_FALSE(out.contains(QStringLiteral("requestSucceeded")));
 }
 
+TEST_F(ToolAgainstSandbox, EndsWithoutAQtWarning)
+{
+    // The network layer once ended after the application object and printed
+    // a failed connect at every exit.
+    for (const QString &client : {QStringLiteral("oauth"), QStringLiteral("plain")}) {
+        const ToolRun run = call(QStringLiteral("getFollowedTimelineSinceID"), {QStringLiteral("count=1")}, client);
+        EXPECT_FALSE(run.errors.contains(QStringLiteral("QObject::"))) << run.errors.toStdString();
+    }
+}
+
 // Against the sandbox acting as a GNU social server, with nothing but the
 // configuration it writes for clients.
 class ToolAgainstGnuSocial : public ::testing::Test
@@ -249,6 +260,53 @@ TEST_F(ToolAgainstGnuSocial, TrendsFailWithHttp501)
     EXPECT_EQ(callbackNames(run), "sent requestFailed connectionFinished");
     EXPECT_TRUE(run.callbacks.join(QLatin1Char(' ')).contains(QStringLiteral("HTTP 501")))
         << run.callbacks.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(ToolAgainstSandbox, RendersAFetchedStatusAsTheTweetPageDoes)
+{
+    const ToolRun timeline = call(QStringLiteral("getPublicTimeline"), {}, QStringLiteral("plain"));
+    ASSERT_EQ(timeline.exitCode, 0) << timeline.errors.toStdString();
+    // The newest statuses of the default world: bob's answer to carol links a yfrog picture.
+    QJsonObject record;
+    for (const QJsonObject &status : timeline.records) {
+        if (status.value(QStringLiteral("text")).toString().contains(QStringLiteral("Mine from last week")))
+            record = status;
+    }
+    ASSERT_FALSE(record.isEmpty());
+
+    auto render = [this](const QStringList &options, const QByteArray &input) {
+        QProcess process;
+        QStringList all{QStringLiteral("render-tweet")};
+        all << options << QStringLiteral("--config") << dir.filePath(QStringLiteral("client.conf"))
+            << QStringLiteral("-");
+        process.start(QStringLiteral(QUILLPOST_TOOL_PATH), all);
+        process.write(input);
+        process.closeWriteChannel();
+        EXPECT_TRUE(process.waitForFinished(60000));
+        return std::make_pair(process.exitCode(), QJsonDocument::fromJson(process.readAllStandardOutput()).object());
+    };
+    const auto [status, page]
+        = render({QStringLiteral("--tag"), QStringLiteral("home"), QStringLiteral("--font-size"),
+                     QStringLiteral("Medium"), QStringLiteral("--account"), QStringLiteral("bob")},
+            QJsonDocument(record).toJson());
+    ASSERT_EQ(status, 0);
+    // This sandbox speaks TLS, and so do its helper hosts.
+    const QString yfrog = QString::fromStdString(sandbox->server().router().helperHosts().base("yfrog"));
+    ASSERT_TRUE(yfrog.startsWith(QStringLiteral("https://")));
+    const QString html = page.value(QStringLiteral("html")).toString();
+    EXPECT_TRUE(html.contains(QStringLiteral("font-size:20;")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<img src=\"%1/hills7.th.jpg\">").arg(yfrog))) << html.toStdString();
+    EXPECT_TRUE(html.contains(QStringLiteral(">in reply to: carol</a>")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<a href=\"quillpost://@alice\">@alice</a>")));
+    EXPECT_EQ(page.value(QStringLiteral("replyAll")).toArray(),
+        QJsonArray({QStringLiteral("@carol"), QStringLiteral("@alice")}));
+    EXPECT_EQ(
+        page.value(QStringLiteral("thumbnails")).toArray(), QJsonArray({yfrog + QStringLiteral("/hills7.th.jpg")}));
+    EXPECT_EQ(page.value(QStringLiteral("detailId")).toString(), QStringLiteral("@bob"));
+    EXPECT_TRUE(page.value(QStringLiteral("deleteButton")).toBool());
+
+    EXPECT_EQ(render({QStringLiteral("--tag"), QStringLiteral("nonsense")}, "{}").first, 2);
+    EXPECT_EQ(render({QStringLiteral("--tag"), QStringLiteral("home")}, "not json").first, 1);
 }
 
 namespace {

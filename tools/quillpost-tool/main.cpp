@@ -2,6 +2,7 @@
 
 #include "CallCommand.h"
 #include "ParseReplyCommand.h"
+#include "RenderTweetCommand.h"
 #include "ShortenCommand.h"
 #include "UploadPictureCommand.h"
 #include "UploadProfileImageCommand.h"
@@ -24,6 +25,8 @@ int main(int argc, char *argv[])
         status = ParseReplyCommand::run(arguments, out, err);
     } else if (command == QLatin1String("call")) {
         status = CallCommand::run(arguments, out, err);
+    } else if (command == QLatin1String("render-tweet")) {
+        status = RenderTweetCommand::run(arguments, out, err);
     } else if (command == QLatin1String("upload-picture")) {
         status = UploadPictureCommand::run(arguments, out, err);
     } else if (command == QLatin1String("shorten")) {
@@ -33,7 +36,7 @@ int main(int argc, char *argv[])
     } else {
         err << "usage:\n  " << ParseReplyCommand::usage() << "\n  " << CallCommand::usage() << "\n  "
             << UploadPictureCommand::usage() << "\n  " << ShortenCommand::usage() << "\n  "
-            << UploadProfileImageCommand::usage() << '\n';
+            << UploadProfileImageCommand::usage() << "\n  " << RenderTweetCommand::usage() << '\n';
     }
     out.flush();
     err.flush();

@@ -54,15 +54,15 @@ TEST(ReplyValues, CreatedAtTextsBecomeSecondsSince1970)
         const char *sent;
         qint64 seconds;
     } cases[] = {
-        {"Wed Apr 08 19:22:10 +0000 2009", 1239218530},
-        {"Wed, 08 Apr 2009 19:22:10 +0000", 1239218530},
-        {"Tue Mar 02 11:05:59 +0000 2010", 1267527959},
-        {"tue, 2 mar 2010 11:05:59 +0000", 1267527959},
+        {"Wed Apr 08 19:22:10 +0000 2009", 1239218530}, {"Wed, 08 Apr 2009 19:22:10 +0000", 1239218530},
+        {"Tue Mar 02 11:05:59 +0000 2010", 1267527959}, {"tue, 2 mar 2010 11:05:59 +0000", 1267527959},
         {"Sun Jan 01 00:00:00 +0000 2040", 2208988800}, // past 2038: no 32-bit wrap
-        // Nothing matches: every field stays zero (day 0 of January 1900).
-        {"yesterday", -2209075200},
-        // The time fails its range: the fields read before it stay, the rest are zero.
-        {"Wed Apr 08 25:22:10 +0000 2009", -2200608000},
+        // A text that is no date, or only part of one, gives no date at all:
+        // 0, never a day of 1900 made from the parts that were read.
+        {"yesterday", 0}, {"not a date", 0}, {"", 0}, {"Wed Apr 08 25:22:10 +0000 2009", 0}, // the hour out of range
+        {"Wed Apr 08 19:22:10 +0000", 0}, // no year
+        {"Wed, 08 Apr 2009 +0000", 0}, // no time
+        {"Wed Apr 08 19:22:10 -0500 2009", 0}, // another zone than the service's
     };
     for (const auto &c : cases) {
         const QByteArray body = QByteArray(R"({"created_at": ")") + c.sent + R"("})";

@@ -77,8 +77,6 @@ SignInBench::~SignInBench()
     if (m_signIn)
         m_signIn->setDelegate(nullptr);
     host.dismissModalViewControllerAnimated(false);
-    // Kept-alive connections would hold the sandbox's stop for seconds.
-    ServiceClient::network()->clearConnectionCache();
 }
 
 OAuthSignInController *SignInBench::present()

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "MapCoordinate.h"
+
+#include <QString>
+
+// A place the augmented-reality overlay shows: a location and the texts of
+// its view.
+class ArCoordinate
+{
+public:
+    ArCoordinate(const MapCoordinate &location, const QString &title, const QString &subtitle = QString())
+        : m_location(location)
+        , m_title(title)
+        , m_subtitle(subtitle)
+    {
+    }
+
+    MapCoordinate location() const { return m_location; }
+    QString title() const { return m_title; }
+    QString subtitle() const { return m_subtitle; }
+
+private:
+    MapCoordinate m_location;
+    QString m_title;
+    QString m_subtitle;
+};
