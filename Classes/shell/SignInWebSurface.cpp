@@ -1,69 +1,18 @@
 #include "SignInWebSurface.h"
 
-#include "LoggingCategories.h"
-
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
-#include <QLibrary>
+#include "WebModule.h"
 
 namespace {
 
-const char kEntryPoint[] = "quillpost_create_sign_in_surface";
+const QString kModule = QStringLiteral("libquillpost_signin_web.so");
 
-// Where the module may be: beside the program, in the installed library
-// folder, or where this build put it.
-QStringList modulePlaces()
+QString builtAt()
 {
-    const QString programDir = QCoreApplication::applicationDirPath();
-    QStringList places{programDir + QStringLiteral("/libquillpost_signin_web.so"),
-        QDir::cleanPath(programDir + QStringLiteral("/../lib/quillpost/libquillpost_signin_web.so"))};
 #ifdef QUILLPOST_SIGNIN_WEB_MODULE
-    places.append(QStringLiteral(QUILLPOST_SIGNIN_WEB_MODULE));
+    return QStringLiteral(QUILLPOST_SIGNIN_WEB_MODULE);
+#else
+    return QString();
 #endif
-    return places;
-}
-
-struct Module
-{
-    bool tried = false;
-    SignInWebSurfaceFactory factory = nullptr;
-    QString error;
-};
-
-Module &state()
-{
-    static Module loaded;
-    return loaded;
-}
-
-Module &module()
-{
-    Module &loaded = state();
-    if (loaded.tried)
-        return loaded;
-    loaded.tried = true;
-    for (const QString &place : modulePlaces()) {
-        if (!QFileInfo::exists(place))
-            continue;
-        // Never unloaded: the engine cannot be taken out of a process.
-        auto *library = new QLibrary(place);
-        library->setLoadHints(QLibrary::ResolveAllSymbolsHint);
-        if (!library->load()) {
-            loaded.error = library->errorString();
-            delete library;
-            continue;
-        }
-        loaded.factory = reinterpret_cast<SignInWebSurfaceFactory>(library->resolve(kEntryPoint));
-        if (loaded.factory) {
-            qCInfo(lcShell, "Loaded the web engine's module %s", qPrintable(place));
-            return loaded;
-        }
-        loaded.error = library->errorString();
-    }
-    if (loaded.error.isEmpty())
-        loaded.error = QStringLiteral("the web engine's module is not installed");
-    return loaded;
 }
 
 } // namespace
@@ -71,16 +20,14 @@ Module &module()
 std::unique_ptr<SignInWebSurface> SignInWebSurface::create(
     const QUrl &serviceUrl, QWidget *parent, Events events, QString *why)
 {
-    const Module &loaded = module();
-    if (!loaded.factory) {
-        if (why)
-            *why = loaded.error;
+    const auto factory = reinterpret_cast<SignInWebSurfaceFactory>(
+        WebModule::resolve(kModule, builtAt(), "quillpost_create_sign_in_surface", why));
+    if (!factory)
         return nullptr;
-    }
-    return std::unique_ptr<SignInWebSurface>(loaded.factory(serviceUrl, parent, std::move(events)));
+    return std::unique_ptr<SignInWebSurface>(factory(serviceUrl, parent, std::move(events)));
 }
 
 bool SignInWebSurface::moduleLoaded()
 {
-    return state().factory != nullptr;
+    return WebModule::isLoaded(kModule);
 }
