@@ -272,7 +272,7 @@ void ComposerScreen::close()
     dismissModalViewControllerAnimated(true);
 }
 
-QString ComposerScreen::accountName() const
+QString ComposerScreen::accountName()
 {
     return SettingsStore::standard().stringForKey(QStringLiteral("id"));
 }

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QStringList>
 
+#include <utility>
+
 namespace {
 
 // One tag byte per value, then its payload. Our own tags rather than
@@ -208,8 +210,8 @@ void setUp(QDataStream &stream)
 
 } // namespace
 
-TimelineCache::TimelineCache(const QString &filePath)
-    : m_filePath(filePath)
+TimelineCache::TimelineCache(QString filePath)
+    : m_filePath(std::move(filePath))
 {
 }
 

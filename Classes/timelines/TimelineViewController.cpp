@@ -520,7 +520,7 @@ void TimelineViewController::reloadTable()
     }
 }
 
-QString TimelineViewController::fontSizeSetting() const
+QString TimelineViewController::fontSizeSetting()
 {
     return SettingsStore::standard().stringForKey(kFontSizeKey);
 }
