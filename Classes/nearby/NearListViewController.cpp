@@ -72,11 +72,7 @@ TableViewCell *NearListViewController::cellForRowAtIndexPath(TableView *tableVie
 
 int NearListViewController::rowWidth() const
 {
-    // The width the rows are painted at: the table's viewport once it shows.
-    if (m_myView && m_myView->isVisible())
-        return std::max(1, m_myView->viewport()->width());
-    const QWidget *screen = window();
-    return screen && screen->width() > 0 ? screen->width() : 320;
+    return TimelineViewController::paintedRowWidth(this, m_myView);
 }
 
 int NearListViewController::heightForRowAtIndexPath(TableView *, const IndexPath &indexPath)

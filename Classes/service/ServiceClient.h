@@ -128,6 +128,11 @@ public:
     // The process-wide network access of the clients (main thread).
     static QNetworkAccessManager *network();
 
+    // An operation's path ("statuses/mentions.json") under the configured
+    // root for its kind: search and trends under the search root, the rest
+    // under the API root.
+    static QString rootedPath(const QString &path, ServiceRequestType requestType);
+
 protected:
     // The request core: forms the request (see formRequest), starts it and
     // returns its identifier, or an empty string when none could be formed.
@@ -158,10 +163,6 @@ protected:
     static QByteArray methodOrGet(const QString &method);
     // Search and trends go to the search host (from the plain client).
     static bool isSearchRequest(ServiceRequestType requestType);
-    // An operation's path ("statuses/mentions.json") under the configured
-    // root for its kind: search and trends under the search root, the rest
-    // under the API root.
-    static QString rootedPath(const QString &path, ServiceRequestType requestType);
 
     ServiceClientDelegate *m_delegate = nullptr;
     QString m_username;

@@ -527,18 +527,23 @@ QString TimelineViewController::fontSizeSetting()
 
 int TimelineViewController::rowWidth() const
 {
+    return paintedRowWidth(this, m_myView);
+}
+
+int TimelineViewController::paintedRowWidth(const QWidget *screen, const TableView *table)
+{
     // The width the rows are painted at: the table's viewport. Before the
     // table is on screen, the window's width less what the table takes
     // from it (frame, scroll bar), which is what the viewport will have: the
-    // cached list is then not measured a second time once the table shows.
-    if (m_myView && m_myView->isVisible())
-        return std::max(1, m_myView->viewport()->width());
-    const QWidget *screen = window();
-    int width = screen && screen != this ? screen->width() : this->width();
-    if (m_myView) {
-        width -= 2 * m_myView->frameWidth();
-        if (m_myView->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
-            width -= m_myView->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_myView);
+    // list is then not measured a second time once the table shows.
+    if (table && table->isVisible())
+        return std::max(1, table->viewport()->width());
+    const QWidget *window = screen->window();
+    int width = window && window != screen ? window->width() : screen->width();
+    if (table) {
+        width -= 2 * table->frameWidth();
+        if (table->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+            width -= table->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, table);
     }
     return width > 0 ? width : 320;
 }

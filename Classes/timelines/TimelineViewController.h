@@ -127,6 +127,9 @@ public:
     // stored as "Small"), so that a reused row never keeps a bigger font
     // than its height was measured for.
     static void applyFontSizeSetting(TimelineCell *cell);
+    // The width a screen's rows are painted at, for measuring their heights;
+    // `table` may not be on screen yet.
+    static int paintedRowWidth(const QWidget *screen, const TableView *table);
 
     // Table callbacks.
     int numberOfSectionsInTableView(TableView *tableView) override;

@@ -49,9 +49,10 @@ QNetworkReply *FriendshipTest::ask(const QString &a, const QString &b) const
 {
     const AppConfig &config = AppConfig::current();
     // The names are percent-encoded whole: "&", "=" and "#" stay inside them.
-    const QString address = config.apiScheme() + QStringLiteral("://") + config.apiHost
-        + QStringLiteral("/1/friendships/exists.xml?user_a=") + QString::fromLatin1(QUrl::toPercentEncoding(a))
-        + QStringLiteral("&user_b=") + QString::fromLatin1(QUrl::toPercentEncoding(b));
+    const QString address = config.apiScheme() + QStringLiteral("://") + config.apiHost + QLatin1Char('/')
+        + ServiceClient::rootedPath(QStringLiteral("friendships/exists.xml"), RequestUserFriends)
+        + QStringLiteral("?user_a=") + QString::fromLatin1(QUrl::toPercentEncoding(a)) + QStringLiteral("&user_b=")
+        + QString::fromLatin1(QUrl::toPercentEncoding(b));
     QNetworkRequest request{QUrl(address, QUrl::StrictMode)};
     request.setTransferTimeout(kTimeoutMs);
     request.setSslConfiguration(TrustedTls::configuration());

@@ -25,10 +25,13 @@
 #include "SandboxFixture.h"
 #include "ScreenRouter.h"
 #include "SegmentedControl.h"
+#include "SettingsStore.h"
 #include "TableView.h"
 #include "TheArViewController.h"
+#include "TimelineCell.h"
 #include "quickNear.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -227,6 +230,39 @@ TEST_F(MapScreen, CalloutOpensTheProfileAndTheListOpensTheTweetPage)
     EXPECT_EQ(opened[1].tag, QStringLiteral("search"));
     EXPECT_EQ(opened[1].record, results.at(2).toMap());
     EXPECT_EQ(list->selectedDic(), results.at(2).toMap());
+}
+
+// Whatever the text and the font setting, a row of the list is tall enough
+// for every line of the text it paints, above the time line.
+TEST_F(NearScreenFixture, ListRowsHoldAllOfTheirText)
+{
+    const QString words = QStringLiteral("Coffee on a rooftop with a view of the tower, then a long walk by the river "
+                                         "until the lights come on over the bridges and the night market opens");
+    QVariantList results;
+    for (int i = 0; i < 40; ++i) {
+        results.append(QVariantMap{{QStringLiteral("id"), 100 - i}, {QStringLiteral("text"), words.left(10 + i * 4)},
+            {QStringLiteral("from_user"), QStringLiteral("someone%1").arg(i % 4)},
+            {QStringLiteral("created_at"), 1'700'000'000 + i}});
+    }
+    auto *list = new NearListViewController(SharedPictureCache(), results);
+    navigation.pushViewController(list, false);
+    for (const char *fontSize : {"Small", "Medium", "Large"}) {
+        SettingsStore::standard().setObject(QString::fromLatin1(fontSize), QStringLiteral("fontSize"));
+        list->myView()->reloadData();
+        TestEnvironment::processEventsFor(20);
+        const int rowWidth = list->myView()->viewport()->width();
+        for (int r = 0; r < results.size(); ++r) {
+            auto *cell = qobject_cast<TimelineCell *>(list->cellForRowAtIndexPath(list->myView(), IndexPath{0, r}));
+            ASSERT_NE(cell, nullptr);
+            const QRect column
+                = TimelineCell::textRect(rowWidth, list->heightForRowAtIndexPath(list->myView(), IndexPath{0, r}));
+            const QRect needed
+                = QFontMetrics(cell->textFont())
+                      .boundingRect(QRect(0, 0, column.width(), 20000), Qt::TextWordWrap, cell->cellTweet());
+            ASSERT_LE(needed.height(), column.height())
+                << fontSize << ", row " << r << ": " << cell->cellTweet().toStdString();
+        }
+    }
 }
 
 TEST_F(MapScreen, NoPositionIsSaidInsteadOfWaitingForEver)

@@ -18,6 +18,7 @@
 
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
@@ -386,4 +387,36 @@ TEST(ItemsInCollection, IgnoresCaseAndDiacritics)
     EXPECT_EQ(DetailViewController::itemsInCollection(names, QStringLiteral("EMIL")),
         (QStringList{QStringLiteral("@Émile"), QStringLiteral("@emily")}));
     EXPECT_EQ(DetailViewController::itemsInCollection(names, QStringLiteral("x")), QStringList());
+}
+
+// A server that keeps its interface under another root (GNU social's "/api/")
+// is asked the friendship question there too.
+TEST(FriendshipTestAgainstAnotherRoot, AsksUnderTheServicesRoot)
+{
+    TestEnvironment::resetHome();
+    SandboxFixture::Options options = SandboxFixture::Options::with(SandboxFixture::Seed::Empty);
+    options.flavour = ServiceFlavour::GnuSocial;
+    SandboxFixture server(options);
+    ASSERT_TRUE(server.isRunning()) << server.error();
+    server.createUser("alice");
+    server.createUser("bob");
+    server.createUser("carol");
+    server.follow("alice", "bob");
+    server.follow("bob", "alice");
+    server.follow("alice", "carol");
+    AppConfig::setCurrent(server.appConfig());
+    ASSERT_EQ(AppConfig::current().apiRoot, QStringLiteral("api"));
+
+    const struct
+    {
+        QString other;
+        bool mutual;
+    } cases[] = {{QStringLiteral("bob"), true}, {QStringLiteral("carol"), false}};
+    for (const auto &c : cases) {
+        FriendshipTest question;
+        QSignalSpy finished(&question, &FriendshipTest::finished);
+        question.start(QStringLiteral("alice"), c.other);
+        ASSERT_TRUE(TestEnvironment::waitUntil([&] { return !finished.isEmpty(); }, 10000));
+        EXPECT_EQ(finished.first().first().toBool(), c.mutual) << c.other.toStdString();
+    }
 }
