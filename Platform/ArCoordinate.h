@@ -4,15 +4,17 @@
 
 #include <QString>
 
+#include <utility>
+
 // A place the augmented-reality overlay shows: a location and the texts of
 // its view.
 class ArCoordinate
 {
 public:
-    ArCoordinate(const MapCoordinate &location, const QString &title, const QString &subtitle = QString())
+    ArCoordinate(const MapCoordinate &location, QString title, QString subtitle = QString())
         : m_location(location)
-        , m_title(title)
-        , m_subtitle(subtitle)
+        , m_title(std::move(title))
+        , m_subtitle(std::move(subtitle))
     {
     }
 

@@ -1,5 +1,6 @@
 #include "ImageManipulator.h"
 
+#include <QBuffer>
 #include <QLineF>
 #include <QPainter>
 #include <QTransform>
@@ -92,4 +93,37 @@ QImage ImageManipulator::makeRoundCornerImage(const QImage &picture, int cornerW
     painter.drawImage(QRect(0, 0, w, h), picture);
     painter.end();
     return rounded;
+}
+
+QImage ImageManipulator::makeStretchedImage(const QImage &picture, QSize size)
+{
+    if (picture.isNull() || size.isEmpty())
+        return QImage();
+    const QImage::Format format
+        = picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+    QImage stretched(size, format);
+    stretched.fill(Qt::transparent);
+    QPainter painter(&stretched);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(stretched.rect(), picture);
+    painter.end();
+    return stretched;
+}
+
+QByteArray ImageManipulator::jpegData(const QImage &picture, int quality)
+{
+    if (picture.isNull())
+        return QByteArray();
+    QImage opaque = picture;
+    if (picture.hasAlphaChannel()) {
+        opaque = QImage(picture.size(), QImage::Format_RGB32);
+        opaque.fill(Qt::white);
+        QPainter painter(&opaque);
+        painter.drawImage(0, 0, picture);
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    opaque.save(&buffer, "JPEG", quality);
+    return bytes;
 }

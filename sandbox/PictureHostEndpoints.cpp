@@ -4,6 +4,11 @@
 #include "MarkupEscape.h"
 #include "RequestContext.h"
 #include "SamplePictureMaker.h"
+#include "SandboxStore.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QImage>
 
 #include <algorithm>
 #include <cctype>
@@ -33,8 +38,35 @@ std::optional<std::string> codeIn(const std::string &path, const std::string &pr
     return code;
 }
 
-SandboxResponse pictureReply(const std::string &role, const std::string &code, bool thumbnail)
+// An uploaded picture reduced to fit the thumbnail square, as JPEG; empty
+// when it does not decode.
+std::string thumbnailOf(const std::string &data)
 {
+    QImage picture;
+    if (!picture.loadFromData(QByteArray::fromRawData(data.data(), static_cast<qsizetype>(data.size()))))
+        return {};
+    if (picture.width() > kThumbnailSide || picture.height() > kThumbnailSide)
+        picture = picture.scaled(kThumbnailSide, kThumbnailSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.convertToFormat(QImage::Format_RGB32).save(&buffer, "JPEG", 85);
+    return bytes.toStdString();
+}
+
+// A picture uploaded to this host under the code is served as it came (its
+// thumbnail made from it); any other code has a sample picture of its own.
+SandboxResponse pictureReply(RequestContext &context, const std::string &role, const std::string &code, bool thumbnail)
+{
+    if (const auto uploaded = context.store().media(role, code)) {
+        std::string thumb = thumbnail ? thumbnailOf(uploaded->data) : std::string();
+        if (!thumbnail || !thumb.empty()) {
+            SandboxResponse response = thumbnail ? RequestContext::reply(std::move(thumb), "image/jpeg")
+                                                 : RequestContext::reply(uploaded->data, uploaded->contentType);
+            response.headers.emplace_back("Cache-Control", "max-age=86400");
+            return response;
+        }
+    }
     const std::string seed = role + "/" + code;
     SandboxResponse response = thumbnail
         ? RequestContext::reply(SamplePictureMaker::picture(seed, kThumbnailSide, kThumbnailSide), "image/jpeg")
@@ -54,13 +86,13 @@ SandboxResponse page(const std::string &title, const std::string &head, const st
 
 using Answer = std::optional<SandboxResponse>;
 
-Answer twitpic(const SandboxRequest &request, const HelperHosts &hosts)
+Answer twitpic(const SandboxRequest &request, RequestContext &context, const HelperHosts &hosts)
 {
     const std::string &path = request.path;
     if (auto code = codeIn(path, "/show/thumb/"))
-        return pictureReply("twitpic", *code, true);
+        return pictureReply(context, "twitpic", *code, true);
     if (auto code = codeIn(path, "/show/full/"))
-        return pictureReply("twitpic", *code, false);
+        return pictureReply(context, "twitpic", *code, false);
     if (auto code = codeIn(path, "/")) {
         const std::string src = hosts.base("twitpic") + "/show/full/" + *code;
         return page("Picture " + *code, "",
@@ -69,13 +101,13 @@ Answer twitpic(const SandboxRequest &request, const HelperHosts &hosts)
     return std::nullopt;
 }
 
-Answer yfrog(const SandboxRequest &request, const HelperHosts &hosts)
+Answer yfrog(const SandboxRequest &request, RequestContext &context, const HelperHosts &hosts)
 {
     const std::string &path = request.path;
     if (auto code = codeIn(path, "/", ".th.jpg"))
-        return pictureReply("yfrog", *code, true);
+        return pictureReply(context, "yfrog", *code, true);
     if (auto code = codeIn(path, "/img/", ".jpg"))
-        return pictureReply("yfrog", *code, false);
+        return pictureReply(context, "yfrog", *code, false);
     if (auto code = codeIn(path, "/")) {
         const std::string href = hosts.base("yfrog") + "/img/" + *code + ".jpg";
         return page("Shared picture " + *code, "<link rel=\"image_src\" href=\"" + href + "\" />\n",
@@ -84,24 +116,25 @@ Answer yfrog(const SandboxRequest &request, const HelperHosts &hosts)
     return std::nullopt;
 }
 
-Answer twitrpix(const SandboxRequest &request)
+Answer twitrpix(const SandboxRequest &request, RequestContext &context)
 {
     if (auto code = codeIn(request.path, "/thumb/"))
-        return pictureReply("twitrpix", *code, true);
+        return pictureReply(context, "twitrpix", *code, true);
     // The image host and the link host are one here: the link is the picture.
     if (auto code = codeIn(request.path, "/"))
-        return pictureReply("twitrpix", *code, false);
+        return pictureReply(context, "twitrpix", *code, false);
     return std::nullopt;
 }
 
 // twipl and the fifth host: a plain page at the link, the picture at a path
 // of its own.
-Answer pathHost(const SandboxRequest &request, const std::string &role, const std::string &picturePath)
+Answer pathHost(
+    const SandboxRequest &request, RequestContext &context, const std::string &role, const std::string &picturePath)
 {
     if (auto code = codeIn(request.path, "/show/thumb/"))
-        return pictureReply(role, *code, true);
+        return pictureReply(context, role, *code, true);
     if (auto code = codeIn(request.path, picturePath))
-        return pictureReply(role, *code, false);
+        return pictureReply(context, role, *code, false);
     if (auto code = codeIn(request.path, "/"))
         return page("Picture " + *code, "", "<p>A picture shared on " + role + ".</p>");
     return std::nullopt;
@@ -118,15 +151,18 @@ void install(HelperHosts &hosts)
         return [answer](const SandboxRequest &request, RequestContext &context) -> Answer {
             if (!context.isGet())
                 return std::nullopt;
-            return answer(request);
+            return answer(request, context);
         };
     };
-    hosts.addRoute("twitpic", reading([table](const SandboxRequest &r) { return twitpic(r, *table); }));
-    hosts.addRoute("yfrog", reading([table](const SandboxRequest &r) { return yfrog(r, *table); }));
-    hosts.addRoute("twitrpix", reading([](const SandboxRequest &r) { return twitrpix(r); }));
-    hosts.addRoute("twipl", reading([](const SandboxRequest &r) { return pathHost(r, "twipl", "/show/view/"); }));
     hosts.addRoute(
-        "picture5", reading([](const SandboxRequest &r) { return pathHost(r, "picture5", "/show/large/"); }));
+        "twitpic", reading([table](const SandboxRequest &r, RequestContext &c) { return twitpic(r, c, *table); }));
+    hosts.addRoute(
+        "yfrog", reading([table](const SandboxRequest &r, RequestContext &c) { return yfrog(r, c, *table); }));
+    hosts.addRoute("twitrpix", reading([](const SandboxRequest &r, RequestContext &c) { return twitrpix(r, c); }));
+    hosts.addRoute("twipl",
+        reading([](const SandboxRequest &r, RequestContext &c) { return pathHost(r, c, "twipl", "/show/view/"); }));
+    hosts.addRoute("picture5",
+        reading([](const SandboxRequest &r, RequestContext &c) { return pathHost(r, c, "picture5", "/show/large/"); }));
 }
 
 } // namespace PictureHostEndpoints

@@ -6,6 +6,7 @@
 #include "BarButtonItem.h"
 #include "ComposerServiceClient.h"
 #include "CredentialStore.h"
+#include "ImageManipulator.h"
 #include "LinkShortening.h"
 #include "LoadingView.h"
 #include "LocationManager.h"
@@ -20,7 +21,6 @@
 #include "VideoUploadClient.h"
 #include "ui_ComposerViewController.h"
 
-#include <QBuffer>
 #include <QDateTime>
 #include <QEvent>
 #include <QKeySequence>
@@ -36,15 +36,6 @@ const QString kCropKey = QStringLiteral("crop");
 const QString kVideoQualityKey = QStringLiteral("videoQuality");
 const char *const kVideoMessage = "Posted by Quillpost for iPhone";
 constexpr int kJpegQuality = 50;
-
-QByteArray jpegOf(const QImage &picture)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "JPEG", kJpegQuality);
-    return bytes;
-}
 
 } // namespace
 
@@ -281,7 +272,7 @@ void ComposerScreen::close()
     dismissModalViewControllerAnimated(true);
 }
 
-QString ComposerScreen::accountName() const
+QString ComposerScreen::accountName()
 {
     return SettingsStore::standard().stringForKey(QStringLiteral("id"));
 }
@@ -364,7 +355,8 @@ void ComposerScreen::uploadPictures()
         int(pictures.size()),
         [pictures](int index) {
             const Attachment &attachment = pictures.at(index);
-            return jpegOf(imageWithImage(attachment.picture, attachment.fromCamera, attachment.orientation));
+            return ImageManipulator::jpegData(
+                imageWithImage(attachment.picture, attachment.fromCamera, attachment.orientation), kJpegQuality);
         },
         name, CredentialStore::shared().password(name), tweetView()->toPlainText());
 }

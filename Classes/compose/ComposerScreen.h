@@ -158,7 +158,7 @@ protected:
 
     // ---- what the members use ----
     ComposerServiceClient *makeEngine();
-    QString accountName() const;
+    static QString accountName();
     void saveDraft();
     void clearDraft();
     // From here on the draft follows the typing (the openers' own text is

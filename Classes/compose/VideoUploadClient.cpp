@@ -12,6 +12,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkReply>
+#include <utility>
 
 namespace {
 
@@ -26,10 +27,10 @@ QHttpPart textPart(const char *name, const QString &value)
 
 } // namespace
 
-VideoUploadClient::VideoUploadClient(const QString &username, const QString &password, QObject *parent)
+VideoUploadClient::VideoUploadClient(QString username, QString password, QObject *parent)
     : QObject(parent)
-    , m_username(username)
-    , m_password(password)
+    , m_username(std::move(username))
+    , m_password(std::move(password))
 {
 }
 

@@ -30,7 +30,7 @@ public:
 
     static constexpr int kTimeoutMs = 60000; // without progress
 
-    VideoUploadClient(const QString &username, const QString &password, QObject *parent = nullptr);
+    VideoUploadClient(QString username, QString password, QObject *parent = nullptr);
     ~VideoUploadClient() override;
 
     static QUrl endpoint();

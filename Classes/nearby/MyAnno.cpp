@@ -1,8 +1,10 @@
 #include "MyAnno.h"
 
-MyAnno::MyAnno(const MapCoordinate &coordinate, const QString &title, const QString &subtitle)
+#include <utility>
+
+MyAnno::MyAnno(const MapCoordinate &coordinate, QString title, QString subtitle)
     : m_coordinate(coordinate)
-    , m_title(title)
-    , m_subtitle(subtitle)
+    , m_title(std::move(title))
+    , m_subtitle(std::move(subtitle))
 {
 }

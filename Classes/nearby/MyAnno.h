@@ -8,7 +8,7 @@
 class MyAnno : public MapAnnotation
 {
 public:
-    MyAnno(const MapCoordinate &coordinate, const QString &title, const QString &subtitle);
+    MyAnno(const MapCoordinate &coordinate, QString title, QString subtitle);
 
     MapCoordinate coordinate() const override { return m_coordinate; }
     QString title() const override { return m_title; }

@@ -11,6 +11,7 @@
 #include "TimelineViewController.h"
 
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
 
@@ -19,10 +20,10 @@ const QString kFontSizeKey = QStringLiteral("fontSize");
 } // namespace
 
 NearListViewController::NearListViewController(
-    const SharedPictureCache &profileImagesDic, const QVariantList &receivedSearch, QWidget *parent)
+    SharedPictureCache profileImagesDic, QVariantList receivedSearch, QWidget *parent)
     : ViewController(parent)
-    , m_profileImagesDic(profileImagesDic)
-    , m_receivedSearch(receivedSearch)
+    , m_profileImagesDic(std::move(profileImagesDic))
+    , m_receivedSearch(std::move(receivedSearch))
 {
 }
 

@@ -17,8 +17,7 @@ class NearListViewController : public ViewController, public TableViewDataSource
 public:
     static constexpr int kRowBase = 29;
 
-    NearListViewController(
-        const SharedPictureCache &profileImagesDic, const QVariantList &receivedSearch, QWidget *parent = nullptr);
+    NearListViewController(SharedPictureCache profileImagesDic, QVariantList receivedSearch, QWidget *parent = nullptr);
 
     void viewDidLoad() override;
     void prepare();

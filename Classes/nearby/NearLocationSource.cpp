@@ -4,7 +4,7 @@
 
 namespace {
 
-NearLocationSource::Factory &factory()
+NearLocationSource::Factory &installedFactory()
 {
     static NearLocationSource::Factory made;
     return made;
@@ -14,14 +14,14 @@ NearLocationSource::Factory &factory()
 
 NearLocationSource::~NearLocationSource() = default;
 
-void NearLocationSource::setFactory(Factory made)
+void NearLocationSource::setFactory(Factory factory)
 {
-    factory() = std::move(made);
+    installedFactory() = std::move(factory);
 }
 
 std::unique_ptr<NearLocationSource> NearLocationSource::create()
 {
-    return factory() ? factory()() : nullptr;
+    return installedFactory() ? installedFactory()() : nullptr;
 }
 
 void NearLocationSource::deliver(const MapCoordinate &location)

@@ -13,12 +13,11 @@ namespace {
 template<class Screen>
 void push(ViewController *from, const char *title)
 {
-    NavigationController *navigation = from ? from->navigationController() : nullptr;
-    if (!navigation)
+    if (!from || !from->navigationController())
         return;
     auto *screen = new Screen;
     screen->setTitle(QCoreApplication::translate("MoreViewController", title));
-    navigation->pushViewController(screen, true);
+    ScreenRouter::push(from, screen);
 }
 
 } // namespace

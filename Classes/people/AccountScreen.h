@@ -43,7 +43,7 @@ protected:
 
     // Fades a widget to the opacity over ms (at once while animations are
     // off), then runs done.
-    void fade(QWidget *widget, qreal opacity, int ms, std::function<void()> done = {});
+    static void fade(QWidget *widget, qreal opacity, int ms, std::function<void()> done = {});
 
     // The process-wide "network is busy" flag.
     static void setNetworkActivity(bool busy);

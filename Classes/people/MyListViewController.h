@@ -76,7 +76,7 @@ public slots:
 
 public:
     int numberOfSectionsInTableView(TableView *tableView) override;
-    int numberOfRowsInSection(TableView *tableView, int section) override;
+    int numberOfRowsInSection(TableView *tableView, int index) override;
     TableViewCell *cellForRowAtIndexPath(TableView *tableView, const IndexPath &indexPath) override;
     bool canEditRowAtIndexPath(TableView *tableView, const IndexPath &indexPath) override;
     void commitEditingStyle(TableView *tableView, EditingStyle style, const IndexPath &indexPath) override;

@@ -1,7 +1,6 @@
 #include "PeopleScreens.h"
 
 #include "MyListViewController.h"
-#include "NavigationController.h"
 #include "ProfileImageCache.h"
 #include "RecordValue.h"
 #include "ScreenRouter.h"
@@ -18,17 +17,6 @@ QString tr(const char *text)
     return QCoreApplication::translate("PeopleScreens", text);
 }
 
-// Pushed screens without a parent belong to the stack and go when popped.
-void push(ViewController *from, ViewController *screen)
-{
-    NavigationController *navigation = from ? from->navigationController() : nullptr;
-    if (!navigation) {
-        delete screen;
-        return;
-    }
-    navigation->pushViewController(screen, true);
-}
-
 } // namespace
 
 void PeopleScreens::registerOpeners()
@@ -41,19 +29,19 @@ void PeopleScreens::registerOpeners()
               profile->setSelectedDic(record);
               profile->setProfileImagesDic(pictures ? pictures : std::make_shared<ProfileImageCache>());
               profile->setTitle(tr("Profile"));
-              push(from, profile);
+              ScreenRouter::push(from, profile);
           };
     router.myProfile = [](ViewController *from) {
         auto *profile = new UserViewController;
         profile->setCurrentSelection(UserViewController::kMyProfileTag);
         profile->setProfileImagesDic(std::make_shared<ProfileImageCache>());
         profile->setTitle(tr("My Profile"));
-        push(from, profile);
+        ScreenRouter::push(from, profile);
     };
     router.myLists = [](ViewController *from) {
         auto *lists = new MyListViewController;
         lists->setTitle(tr("My List"));
-        push(from, lists);
+        ScreenRouter::push(from, lists);
     };
     router.findUser = [](ViewController *from) {
         if (!from)

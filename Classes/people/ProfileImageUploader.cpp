@@ -4,27 +4,11 @@
 #include "CurrentAccount.h"
 #include "LoggingCategories.h"
 #include "ServiceClient.h"
+#include "TrustedTls.h"
 
 #include <QHttpMultiPart>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QSslCertificate>
-#include <QSslConfiguration>
-
-namespace {
-
-// The system's trusted certificates plus the configured CA file, as the
-// service client trusts them.
-QSslConfiguration trustConfiguration()
-{
-    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
-    const QString caFile = AppConfig::current().caFile;
-    if (!caFile.isEmpty())
-        configuration.addCaCertificates(QSslCertificate::fromPath(caFile, QSsl::Pem));
-    return configuration;
-}
-
-} // namespace
 
 ProfileImageUploader::ProfileImageUploader(QObject *parent)
     : QObject(parent)
@@ -79,7 +63,7 @@ void ProfileImageUploader::startNext()
 
     QNetworkRequest request(uploadUrl());
     request.setTransferTimeout(kTimeoutMs);
-    request.setSslConfiguration(trustConfiguration());
+    request.setSslConfiguration(TrustedTls::configuration());
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     // Sent with the first request, not only after a challenge.
     request.setRawHeader("Authorization", "Basic " + (username + QLatin1Char(':') + password).toUtf8().toBase64());

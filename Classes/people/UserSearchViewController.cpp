@@ -1,11 +1,13 @@
 #include "UserSearchViewController.h"
 
+#include "ImageManipulator.h"
 #include "LoggingCategories.h"
 #include "NavigationController.h"
 #include "OAuthServiceClient.h"
 #include "ProfileImageCache.h"
-#include "ProfilePictureProcessing.h"
+#include "ProfileImageFetcher.h"
 #include "RecordValue.h"
+#include "TimelineCell.h"
 #include "UserViewController.h"
 
 #include <QGraphicsOpacityEffect>
@@ -145,8 +147,11 @@ void UserSearchViewController::userInfoReceived(const QVariantList &records, con
     const QString address = RecordValue::text(user.value(QStringLiteral("profile_image_url")));
     const bool reading = readPicture(address, [this, name](const QImage &picture) {
         if (!picture.isNull())
-            m_profileImagesDic->insert(
-                name, ProfilePictureProcessing::small(ProfilePictureProcessing::rounded(picture)));
+            m_profileImagesDic->insert(name,
+                ImageManipulator::makeStretchedImage(
+                    ImageManipulator::makeRoundCornerImage(
+                        picture, ProfileImageFetcher::kCornerRadius, ProfileImageFetcher::kCornerRadius),
+                    QSize(TimelineCell::kPictureSize, TimelineCell::kPictureSize)));
         doit();
     });
     if (!reading)

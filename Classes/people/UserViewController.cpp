@@ -5,22 +5,23 @@
 #include "BarButtonItem.h"
 #include "ComposerServiceClient.h"
 #include "CurrentAccount.h"
+#include "ImageManipulator.h"
 #include "ListChoiceCell.h"
 #include "ListChoicePanel.h"
 #include "LoggingCategories.h"
 #include "NavigationController.h"
 #include "NavigationItem.h"
 #include "PictureButton.h"
-#include "PicturePicker.h"
 #include "ProfileEditController.h"
 #include "ProfileImageCache.h"
+#include "ProfileImageFetcher.h"
 #include "ProfileImageUploader.h"
 #include "ProfilePictureChangeController.h"
-#include "ProfilePictureProcessing.h"
 #include "RecordValue.h"
 #include "ServiceClient.h"
 #include "SettingsStore.h"
 #include "TableView.h"
+#include "TimelineCell.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -43,6 +44,16 @@ namespace {
 constexpr int kPictureSide = 48;
 constexpr int kFadeMs = 500;
 constexpr int kSlowFadeMs = 1000;
+// A new profile picture is sent as a 320 x 320 JPEG, stretched into the square.
+constexpr int kUploadSide = 320;
+constexpr int kUploadJpegQuality = 50;
+
+// The picture as every screen shows a profile picture: with rounded corners.
+QImage roundedPicture(const QImage &picture)
+{
+    return ImageManipulator::makeRoundCornerImage(
+        picture, ProfileImageFetcher::kCornerRadius, ProfileImageFetcher::kCornerRadius);
+}
 
 QString textOf(const QVariantMap &record, const char *key)
 {
@@ -349,9 +360,12 @@ void UserViewController::userInfoReceived(const QVariantList &records, const QSt
             // An unreadable picture leaves the one shown.
             if (picture.isNull())
                 return;
-            const QImage rounded = ProfilePictureProcessing::rounded(picture);
+            const QImage rounded = roundedPicture(picture);
             if (m_profileImagesDic && !name.isEmpty())
-                m_profileImagesDic->insert(name, myProfile ? rounded : ProfilePictureProcessing::small(rounded));
+                m_profileImagesDic->insert(name,
+                    myProfile ? rounded
+                              : ImageManipulator::makeStretchedImage(
+                                  rounded, QSize(TimelineCell::kPictureSize, TimelineCell::kPictureSize)));
             showPicture(rounded);
         });
         m_detailId->setText(QStringLiteral("@%1").arg(name));
@@ -597,7 +611,7 @@ void UserViewController::openPictureChange()
 {
     m_photoViewController->setPicture(m_shownPicture);
     m_photoViewController->saveProfileImageButton()->setEnabled(false);
-    const bool camera = PicturePicker::cameraAvailable();
+    const bool camera = ImagePickerController::isSourceTypeAvailable(ImagePickerController::SourceType::Camera);
     m_photoViewController->cameraButton()->setEnabled(camera);
     m_photoViewController->cameraButton()->setVisible(camera);
     presentModalViewController(m_photoViewController, true);
@@ -605,26 +619,49 @@ void UserViewController::openPictureChange()
 
 void UserViewController::chooseFromCamera()
 {
-    pickPicture(PicturePicker::Source::Camera);
+    pickPicture(ImagePickerController::SourceType::Camera);
 }
 
 void UserViewController::chooseFromLibrary()
 {
-    pickPicture(PicturePicker::Source::Library);
+    pickPicture(ImagePickerController::SourceType::PhotoLibrary);
 }
 
-void UserViewController::pickPicture(PicturePicker::Source source)
+void UserViewController::pickPicture(ImagePickerController::SourceType source)
 {
-    PicturePicker::pick(
-        m_photoViewController, source,
-        [guard = QPointer<UserViewController>(this)](const QImage &picture) {
-            if (guard)
-                guard->pictureChosen(picture);
-        },
-        [guard = QPointer<UserViewController>(this)] {
-            if (guard)
-                guard->pictureCancelled();
-        });
+    if (m_picker)
+        return;
+    if (!ImagePickerController::isSourceTypeAvailable(source)) {
+        pictureCancelled();
+        return;
+    }
+    // Pictures only; no owner: the picker is deleted when it is dismissed.
+    auto *picker = new ImagePickerController(source);
+    picker->setDelegate(this);
+    picker->setMediaTypes(ImagePickerController::Image);
+    picker->setTitle(source == ImagePickerController::SourceType::Camera ? tr("Camera") : tr("Library"));
+    m_picker = picker;
+    m_photoViewController->presentModalViewController(picker, true);
+}
+
+void UserViewController::imagePickerDidFinishPickingImage(ImagePickerController *picker, const PickedImage &image)
+{
+    pictureChosen(image.editedImage.isNull() ? image.originalImage : image.editedImage);
+    if (picker)
+        picker->dismissModalViewControllerAnimated(true);
+}
+
+void UserViewController::imagePickerDidFinishPickingMovie(ImagePickerController *picker, const QString &)
+{
+    // Only pictures are asked for; a movie leaves the choice as it was.
+    imagePickerDidCancel(picker);
+}
+
+void UserViewController::imagePickerDidCancel(ImagePickerController *picker)
+{
+    pictureCancelled();
+    if (picker)
+        picker->dismissModalViewControllerAnimated(true);
 }
 
 void UserViewController::pictureChosen(const QImage &picture)
@@ -645,11 +682,11 @@ void UserViewController::saveNewProfileImage()
         return;
     showOverlay(m_photoViewController, 0.5, kSlowFadeMs);
     setNetworkActivity(true);
-    const QImage sent = ProfilePictureProcessing::forUpload(picture);
+    const QImage sent = ImageManipulator::makeStretchedImage(picture, QSize(kUploadSide, kUploadSide));
     m_piu = new ProfileImageUploader(this);
     connect(m_piu, &ProfileImageUploader::finished, this,
         [this, sent](const ProfileImageUploader::Result &result) { profileImageUploaded(result.succeeded(), sent); });
-    m_piu->uploadData(ProfilePictureProcessing::jpeg(sent));
+    m_piu->uploadData(ImageManipulator::jpegData(sent, kUploadJpegQuality));
 }
 
 void UserViewController::profileImageUploaded(bool succeeded, const QImage &sent)
@@ -671,7 +708,7 @@ void UserViewController::profileImageUploaded(bool succeeded, const QImage &sent
             noteWrite(m_imageUpdateRequest);
         }
     }
-    const QImage rounded = ProfilePictureProcessing::rounded(sent);
+    const QImage rounded = roundedPicture(sent);
     const QString name = screenName();
     if (m_profileImagesDic && !name.isEmpty())
         m_profileImagesDic->insert(name, rounded);

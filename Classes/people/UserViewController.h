@@ -2,7 +2,7 @@
 
 #include "AccountScreen.h"
 #include "ActionSheet.h"
-#include "PicturePicker.h"
+#include "ImagePickerController.h"
 #include "ScreenRouter.h"
 #include "TableViewProtocols.h"
 
@@ -36,7 +36,8 @@ class TableView;
 class UserViewController : public AccountScreen,
                            public TableViewDataSource,
                            public TableViewDelegate,
-                           public ActionSheetDelegate
+                           public ActionSheetDelegate,
+                           public ImagePickerControllerDelegate
 {
     Q_OBJECT
 public:
@@ -97,6 +98,8 @@ public:
     BarButtonItem *editButton() const { return m_editButton; }
     ProfileEditController *profileEditController() const { return m_profileEditController; }
     ProfilePictureChangeController *photoViewController() const { return m_photoViewController; }
+    // The picker over the picture-change screen while it is shown.
+    ImagePickerController *picker() const { return m_picker; }
     ActionSheet *blockSheet() const { return m_blockSheet; }
     ActionSheet *listSheet() const { return m_listSheet; }
     ActionSheet *editProfileSheet() const { return m_editProfileSheet; }
@@ -140,6 +143,10 @@ public:
 
     void actionSheetClickedButtonAtIndex(ActionSheet *actionSheet, int buttonIndex) override;
 
+    void imagePickerDidFinishPickingImage(ImagePickerController *picker, const PickedImage &image) override;
+    void imagePickerDidFinishPickingMovie(ImagePickerController *picker, const QString &path) override;
+    void imagePickerDidCancel(ImagePickerController *picker) override;
+
 protected:
     void loadView() override;
     void viewDidLoad() override;
@@ -160,7 +167,7 @@ private:
     void openListPanel(const QString &mode, const QString &prompt, const QString &owner);
     void editField(const QString &mode);
     void openPictureChange();
-    void pickPicture(PicturePicker::Source source);
+    void pickPicture(ImagePickerController::SourceType source);
     void profileImageUploaded(bool succeeded, const QImage &sent);
     void placePanel();
 
@@ -204,5 +211,6 @@ private:
     BarButtonItem *m_cancelListButton = nullptr;
     ProfileEditController *m_profileEditController = nullptr;
     ProfilePictureChangeController *m_photoViewController = nullptr;
+    QPointer<ImagePickerController> m_picker;
     bool m_panelOpen = false;
 };

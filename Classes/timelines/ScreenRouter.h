@@ -79,4 +79,9 @@ public:
     }
 
     static void unavailable(const QString &what);
+
+    // Pushes a new screen onto the navigation stack of `from`. Pushed without
+    // a parent, the stack owns the screen and deletes it (and its timers) once
+    // it is popped; with no stack to take it the screen is deleted at once.
+    static void push(ViewController *from, ViewController *screen);
 };

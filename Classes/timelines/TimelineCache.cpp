@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include <utility>
+
 namespace {
 
 // One tag byte per value, then its payload. Our own tags rather than
@@ -445,8 +447,8 @@ std::unique_ptr<TimelineCache::Reader::Data> readerData(
 
 } // namespace
 
-TimelineCache::TimelineCache(const QString &filePath)
-    : m_filePath(filePath)
+TimelineCache::TimelineCache(QString filePath)
+    : m_filePath(std::move(filePath))
 {
 }
 

@@ -22,7 +22,7 @@ public:
     static constexpr quint32 kMagic = 0x51505443; // "QPTC"
     static constexpr quint16 kVersion = 1;
 
-    explicit TimelineCache(const QString &filePath);
+    explicit TimelineCache(QString filePath);
 
     QString filePath() const { return m_filePath; }
 

@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <ranges>
 
 // ---- source defaults ------------------------------------------------------
 
@@ -374,9 +375,9 @@ bool TimelineFeed::gapOpen() const
         return false;
     // The oldest entry that could be new decides (messages: the oldest
     // received one; sent messages are not asked for by a gap fill).
-    for (auto it = m_entries.crbegin(); it != m_entries.crend(); ++it) {
-        if (m_source.countsAsNew(it->toMap()))
-            return entryId(*it) > RecordValue::int64(m_sinceID);
+    for (const QVariant &entry : std::views::reverse(m_entries)) {
+        if (m_source.countsAsNew(entry.toMap()))
+            return entryId(entry) > RecordValue::int64(m_sinceID);
     }
     return false;
 }
@@ -386,12 +387,10 @@ bool TimelineFeed::pageEndsGap(const QVariantList &page) const
     if (page.size() < kPageSize)
         return true;
     const qint64 since = RecordValue::int64(m_sinceID);
-    for (const QVariant &entry : page) {
+    return std::ranges::any_of(page, [&](const QVariant &entry) {
         const qint64 id = entryId(entry);
-        if (m_source.orderedById() ? id <= since : id == since)
-            return true;
-    }
-    return false;
+        return m_source.orderedById() ? id <= since : id == since;
+    });
 }
 
 void TimelineFeed::gapFill()

@@ -12,17 +12,17 @@ QColor lightText()
 
 QColor darkGreyText()
 {
-    return QColor::fromRgbF(0.333f, 0.333f, 0.333f);
+    return QColor::fromRgbF(0.333F, 0.333F, 0.333F);
 }
 
 QColor homeNewEntry()
 {
-    return QColor::fromRgbF(0.5f, 0.98f, 0.84f, 0.8f);
+    return QColor::fromRgbF(0.5F, 0.98F, 0.84F, 0.8F);
 }
 
 QColor mentionsNewEntry()
 {
-    return QColor::fromRgbF(0.6f, 0.4f, 0.2f);
+    return QColor::fromRgbF(0.6F, 0.4F, 0.2F);
 }
 
 QColor messagesNewEntry()

@@ -21,17 +21,11 @@ QString tr(const char *text)
     return QCoreApplication::translate("TimelineScreens", text);
 }
 
-// Pushed without a parent, the stack owns the screen and deletes it (and
-// its timers) once it is popped.
+// Pushed with its title; the stack owns it.
 void push(ViewController *from, ViewController *screen, const QString &title)
 {
     screen->setTitle(title);
-    NavigationController *nav = from ? from->navigationController() : nullptr;
-    if (!nav) {
-        delete screen;
-        return;
-    }
-    nav->pushViewController(screen, true);
+    ScreenRouter::push(from, screen);
 }
 
 void openSearch(ViewController *from, const QString &query)

@@ -594,7 +594,7 @@ void TimelineViewController::reloadTable()
     keepReadingPlace(place);
 }
 
-QString TimelineViewController::fontSizeSetting() const
+QString TimelineViewController::fontSizeSetting()
 {
     return SettingsStore::standard().stringForKey(kFontSizeKey);
 }

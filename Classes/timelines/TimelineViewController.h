@@ -262,7 +262,7 @@ private:
     // The measured height (kept for the next time), or a guess when estimate
     // is set and the height has not been measured yet.
     int rowHeight(const IndexPath &indexPath, bool estimate);
-    QString fontSizeSetting() const;
+    static QString fontSizeSetting();
     bool isNewRow(int row);
 
     TimelineFeed *m_feed = nullptr;

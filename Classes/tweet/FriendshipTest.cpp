@@ -45,7 +45,7 @@ void FriendshipTest::start(const QString &a, const QString &b)
     m_replies[1] = ask(b, a);
 }
 
-QNetworkReply *FriendshipTest::ask(const QString &a, const QString &b)
+QNetworkReply *FriendshipTest::ask(const QString &a, const QString &b) const
 {
     const AppConfig &config = AppConfig::current();
     // The names are percent-encoded whole: "&", "=" and "#" stay inside them.

@@ -29,7 +29,7 @@ signals:
     void finished(bool mutual);
 
 private:
-    QNetworkReply *ask(const QString &a, const QString &b);
+    QNetworkReply *ask(const QString &a, const QString &b) const;
     void replyEnded();
 
     QPointer<QNetworkReply> m_replies[2];

@@ -103,9 +103,9 @@ std::optional<QString> PictureHostTable::pictureAddress(const Match &match, cons
     const Host &h = host(match.service);
     switch (match.service) {
     case Service::Twitpic:
-        return between(page, "class=\"photo-large\" src=\"", "\" alt");
+        return between(page, R"(class="photo-large" src=")", R"(" alt)");
     case Service::Yfrog:
-        return between(page, "link rel=\"image_src\" href=\"", "\" />");
+        return between(page, R"(link rel="image_src" href=")", R"(" />)");
     case Service::Twitrpix:
         return h.imageBase + QLatin1Char('/') + match.code;
     case Service::Twipl:

@@ -67,7 +67,7 @@ void TweetPageView::setPage(const QString &html, const QStringList &thumbnails)
     setHtml(displayHtml(html));
 }
 
-QImage TweetPageView::placeholder() const
+QImage TweetPageView::placeholder()
 {
     QImage image(kPlaceholderSide, kPlaceholderSide, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);

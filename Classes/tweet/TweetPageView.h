@@ -50,7 +50,7 @@ protected:
 private:
     void fetchThumbnail(const QString &address);
     void thumbnailArrived(QNetworkReply *reply, const QString &address);
-    QImage placeholder() const;
+    static QImage placeholder();
 
     QString m_html;
     QSet<QString> m_allowed;

@@ -1,27 +1,11 @@
 #include "TweetScreens.h"
 
 #include "DetailViewController.h"
-#include "NavigationController.h"
 #include "PictureViewController.h"
 #include "ProfileImageViewController.h"
 #include "ProfileSummaryViewController.h"
 #include "ScreenRouter.h"
 #include "WebViewController.h"
-
-namespace {
-
-// Pushed screens go onto the opener's navigation stack, which owns them.
-void push(ViewController *from, ViewController *screen)
-{
-    NavigationController *navigation = from ? from->navigationController() : nullptr;
-    if (!navigation) {
-        delete screen;
-        return;
-    }
-    navigation->pushViewController(screen, true);
-}
-
-} // namespace
 
 namespace TweetScreens {
 
@@ -33,29 +17,30 @@ void registerOpeners(ScreenRouter &router)
               page->setCurrentSelection(tag);
               page->setSelectedDic(record);
               page->setProfileImagesDic(pictures);
-              push(from, page);
+              ScreenRouter::push(from, page);
           };
     router.webPage = [](ViewController *from, const QUrl &address) {
         auto *browser = new WebViewController;
-        push(from, browser);
+        ScreenRouter::push(from, browser);
         browser->load(address);
     };
     router.picture = [](ViewController *from, const QUrl &address) {
         auto *viewer = new PictureViewController;
         viewer->setMyURL(address.toString());
-        push(from, viewer);
+        ScreenRouter::push(from, viewer);
     };
     router.largeProfilePicture = [](ViewController *from, const QString &screenName) {
         auto *viewer = new ProfileImageViewController;
         viewer->setMyURL(ProfileImageViewController::largePictureAddress(screenName));
-        push(from, viewer);
+        ScreenRouter::push(from, viewer);
     };
     // The profile screen registers itself where it is built; this page
     // stands in only until then.
     if (!router.profile) {
         router.profile
             = [](ViewController *from, const QString &tag, const QVariantMap &record, const SharedPictureCache &) {
-                  push(from, new ProfileSummaryViewController(ProfileSummaryViewController::userOf(record, tag)));
+                  ScreenRouter::push(
+                      from, new ProfileSummaryViewController(ProfileSummaryViewController::userOf(record, tag)));
               };
     }
 }

@@ -4,6 +4,7 @@
 #include "AppConfig.h"
 #include "ORSTinyURLShortener.h"
 #include "ORSTwitPicDispatcher.h"
+#include "PictureHostTable.h"
 #include "SandboxFixture.h"
 #include "ServiceClient.h"
 #include "SettingsStore.h"
@@ -139,6 +140,63 @@ TEST_F(MediaAgainstSandbox, EveryPictureHostTakesItsOwnFormAndKeepsThePicture)
         EXPECT_EQ(stored->contentType, "image/jpeg");
         EXPECT_EQ(stored->userId, sandbox.userId("alice"));
     }
+}
+
+TEST_F(MediaAgainstSandbox, UploadedPictureIsServedWithItsThumbnailWhereTheTweetPageLooks)
+{
+    // 400 x 200: left half red, right half blue, so that a sample picture or
+    // a squashed thumbnail shows.
+    QImage halves(400, 200, QImage::Format_RGB32);
+    halves.fill(Qt::red);
+    for (int y = 0; y < 200; ++y)
+        for (int x = 200; x < 400; ++x)
+            halves.setPixel(x, y, QColor(Qt::blue).rgb());
+    QByteArray picture;
+    QBuffer buffer(&picture);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(halves.save(&buffer, "JPEG", 90));
+
+    const PictureHostTable table = PictureHostTable::current();
+    for (const std::string role : {"twitpic", "yfrog", "twitrpix", "twipl", "picture5"}) {
+        SCOPED_TRACE(role);
+        SettingsStore::standard().setObject(base(role) + QStringLiteral("/api/upload"), QStringLiteral("imageService"));
+        ORSTwitPicDispatcher dispatcher;
+        const QString address
+            = ORSTwitPicDispatcher::mediaURLFromAnswer(upload(dispatcher, picture, QStringLiteral("wonderland")));
+        const auto match = table.matchLink(address);
+        ASSERT_TRUE(match.has_value()) << address.toStdString();
+
+        // The full-size picture, found as the picture viewer finds it: the
+        // uploaded bytes themselves.
+        QByteArray page;
+        if (PictureHostTable::readsPage(match->service)) {
+            const Reply linked = fetch(QUrl(address));
+            ASSERT_EQ(linked.status, 200);
+            page = linked.body;
+        }
+        const auto full = table.pictureAddress(*match, page);
+        ASSERT_TRUE(full.has_value()) << page.toStdString();
+        const Reply served = fetch(QUrl(*full));
+        EXPECT_EQ(served.status, 200) << full->toStdString();
+        EXPECT_EQ(served.body, picture) << full->toStdString();
+
+        // The thumbnail the tweet page shows: the same picture, reduced
+        // with its shape kept.
+        const Reply thumb = fetch(QUrl(table.thumbnailAddress(*match)));
+        ASSERT_EQ(thumb.status, 200);
+        const QImage small = QImage::fromData(thumb.body);
+        ASSERT_EQ(small.size(), QSize(150, 75));
+        EXPECT_GT(small.pixelColor(20, 37).red(), 200);
+        EXPECT_LT(small.pixelColor(20, 37).blue(), 60);
+        EXPECT_GT(small.pixelColor(130, 37).blue(), 200);
+        EXPECT_LT(small.pixelColor(130, 37).red(), 60);
+    }
+
+    // A code nobody uploaded still has its sample picture, not the upload.
+    const Reply sample = fetch(QUrl(base("twitrpix") + QStringLiteral("/never-uploaded")));
+    ASSERT_EQ(sample.status, 200);
+    EXPECT_NE(sample.body, picture);
+    EXPECT_EQ(QImage::fromData(sample.body).size(), QSize(800, 600));
 }
 
 TEST_F(MediaAgainstSandbox, RefusalsAreAnswersWithoutAnAddress)

@@ -4,6 +4,7 @@
 #include "PeopleTesting.h"
 
 #include "BarButtonItem.h"
+#include "ImagePickerController.h"
 #include "LocationManager.h"
 #include "ProfileEditController.h"
 #include "ProfilePictureChangeController.h"
@@ -15,6 +16,7 @@
 #include <QNetworkReply>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -250,6 +252,37 @@ TEST_F(ProfileEditTest, NewPictureIsUploadedShownAndServedByTheProfilePictureSer
     ASSERT_EQ(served.size(), QSize(320, 320));
     EXPECT_GT(QColor(served.pixel(160, 160)).red(), 180);
     EXPECT_LT(QColor(served.pixel(160, 160)).green(), 70);
+}
+
+TEST_F(ProfileEditTest, LibraryPickerHandsItsPictureToThePictureScreenAndCancelLeavesSaveOff)
+{
+    QTemporaryDir pictures;
+    ASSERT_TRUE(pictures.isValid());
+    ASSERT_TRUE(pattern(QColor(20, 160, 40)).save(pictures.filePath(QStringLiteral("green.png"))));
+    UserViewController *profile = myProfile();
+    choose(profile, "Profile Image");
+    ProfilePictureChangeController *photo = profile->photoViewController();
+
+    // Library: the platform picker covers the picture screen.
+    photo->libraryButton()->click();
+    ASSERT_TRUE(profile->picker());
+    EXPECT_EQ(photo->modalViewController(), profile->picker());
+    EXPECT_EQ(profile->picker()->sourceType(), ImagePickerController::SourceType::PhotoLibrary);
+    ASSERT_TRUE(profile->picker()->chooseFile(pictures.filePath(QStringLiteral("green.png"))));
+    ASSERT_TRUE(TestEnvironment::waitUntil([&] { return photo->modalViewController() == nullptr; }));
+    EXPECT_EQ(profile->modalViewController(), photo);
+    EXPECT_EQ(photo->picture().size(), QSize(200, 150));
+    EXPECT_EQ(QColor(photo->picture().pixel(100, 75)).green(), 160);
+    EXPECT_TRUE(photo->saveProfileImageButton()->isEnabled());
+
+    // Library again, then Cancel: the screen stays, with Save off.
+    photo->libraryButton()->click();
+    ASSERT_TRUE(profile->picker());
+    ASSERT_TRUE(profile->picker()->fileDialog());
+    profile->picker()->fileDialog()->reject();
+    ASSERT_TRUE(TestEnvironment::waitUntil([&] { return photo->modalViewController() == nullptr; }));
+    EXPECT_EQ(profile->modalViewController(), photo);
+    EXPECT_FALSE(photo->saveProfileImageButton()->isEnabled());
 }
 
 TEST_F(ProfileEditTest, FailedUploadShowsTheAlertAndKeepsThePictureScreenOpen)

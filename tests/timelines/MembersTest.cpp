@@ -192,8 +192,9 @@ TEST_F(MembersTest, RowsMadeWhileTheWindowIsPicturedArePainted)
     TestEnvironment::processEventsFor(1200);
     EXPECT_EQ(blackRows(tabs.grab().toImage()), 0);
     for (QObject *child : messages->myView()->viewport()->children()) {
-        if (auto *cell = qobject_cast<TimelineCell *>(child))
+        if (auto *cell = qobject_cast<TimelineCell *>(child)) {
             EXPECT_TRUE(cell->updatesEnabled());
+        }
     }
 }
 

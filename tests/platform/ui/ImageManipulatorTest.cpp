@@ -99,6 +99,60 @@ TEST(ImageManipulator, ZeroCornerSizeKeepsSquareCorners)
 TEST(ImageManipulator, NoPictureGivesNone)
 {
     EXPECT_TRUE(ImageManipulator::makeRoundCornerImage(QImage(), 5, 5).isNull());
+    EXPECT_TRUE(ImageManipulator::makeStretchedImage(QImage(), QSize(48, 48)).isNull());
+    EXPECT_TRUE(ImageManipulator::makeStretchedImage(opaque(10, 10), QSize(0, 48)).isNull());
+    EXPECT_TRUE(ImageManipulator::jpegData(QImage(), 50).isEmpty());
+}
+
+TEST(ImageManipulator, StretchingFillsTheWholeSizeAndKeepsTransparency)
+{
+    // Left half red, right half blue, 200 x 100: stretched into a square
+    // the halves stay halves.
+    QImage halves(200, 100, QImage::Format_RGB32);
+    halves.fill(Qt::red);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 100; x < 200; ++x)
+            halves.setPixel(x, y, QColor(Qt::blue).rgb());
+    const QImage square = ImageManipulator::makeStretchedImage(halves, QSize(320, 320));
+    ASSERT_EQ(square.size(), QSize(320, 320));
+    EXPECT_FALSE(square.hasAlphaChannel());
+    EXPECT_EQ(square.pixelColor(10, 10), QColor(Qt::red));
+    EXPECT_EQ(square.pixelColor(10, 310), QColor(Qt::red));
+    EXPECT_EQ(square.pixelColor(310, 160), QColor(Qt::blue));
+
+    // Rounded corners stay transparent when reduced.
+    const QImage small = ImageManipulator::makeStretchedImage(
+        ImageManipulator::makeRoundCornerImage(opaque(96, 96), 10, 10), {48, 48});
+    ASSERT_EQ(small.size(), QSize(48, 48));
+    EXPECT_EQ(qAlpha(small.pixel(0, 0)), 0);
+    EXPECT_EQ(qAlpha(small.pixel(24, 24)), 255);
+}
+
+TEST(ImageManipulator, JpegIsReadableAndTransparencyBecomesWhite)
+{
+    QImage clear(40, 40, QImage::Format_ARGB32);
+    clear.fill(Qt::transparent);
+    for (int y = 10; y < 30; ++y)
+        for (int x = 10; x < 30; ++x)
+            clear.setPixel(x, y, qRgba(0, 0, 255, 255));
+    const QByteArray bytes = ImageManipulator::jpegData(clear, 90);
+    ASSERT_TRUE(bytes.startsWith("\xff\xd8")) << "a JPEG stream";
+    const QImage read = QImage::fromData(bytes, "JPEG");
+    ASSERT_EQ(read.size(), QSize(40, 40));
+    // JPEG is lossy: near white where the picture was clear, near blue inside.
+    const QColor corner = read.pixelColor(1, 1);
+    EXPECT_GT(corner.red(), 240);
+    EXPECT_GT(corner.green(), 240);
+    const QColor middle = read.pixelColor(20, 20);
+    EXPECT_LT(middle.red(), 30);
+    EXPECT_GT(middle.blue(), 220);
+
+    // Quality is passed through: a lower one makes a smaller file.
+    QImage noise(64, 64, QImage::Format_RGB32);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            noise.setPixel(x, y, qRgb((x * 37 + y * 11) % 256, (x * y) % 256, (x * 5 + y * 91) % 256));
+    EXPECT_LT(ImageManipulator::jpegData(noise, 10).size(), ImageManipulator::jpegData(noise, 95).size());
 }
 
 } // namespace
