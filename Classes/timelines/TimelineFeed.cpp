@@ -82,7 +82,6 @@ bool TimelineFeed::removeStatus(qint64 statusId)
     return true;
 }
 
-
 namespace {
 
 // Whether two entries are the same record: the same shared map (the common
