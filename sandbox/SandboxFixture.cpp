@@ -48,9 +48,12 @@ SandboxFixture::SandboxFixture(const Options &options)
     o.anchor = options.anchor;
     o.slowVideoBytesPerSecond = options.slowVideoBytesPerSecond;
     o.flavour = options.flavour;
-    // A test's client keeps its connections open until it ends; waiting out
-    // their keep-alive would hold every test's end for seconds.
-    o.keepAliveSeconds = 0;
+    // A test's client keeps its connections open until it ends, and the
+    // server's end waits out their keep-alive: one second, not five. Not
+    // zero: the keep-alive is also how long a new connection may take to
+    // send its first request, and with zero a request that arrives a few
+    // milliseconds late under load finds its connection closed.
+    o.keepAliveSeconds = 1;
     m_server->start(o, &m_error);
 }
 

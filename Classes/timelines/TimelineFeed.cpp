@@ -163,6 +163,7 @@ void TimelineFeed::prepare(bool startNow)
         m_client.clear();
     }
     m_sinceID = storedSinceId();
+    m_countFromId = RecordValue::int64(m_sinceID);
     m_theNumberOfNewTweets = 0;
     // Gap fill counts pages from here, for each load afresh.
     m_currentPage = 1;
@@ -191,6 +192,7 @@ void TimelineFeed::refresh(bool automatic)
         return;
     m_sinceID = storedSinceId();
     m_sinceIDNumber = RecordValue::int64(m_sinceID);
+    m_countFromId = m_sinceIDNumber;
     m_theNumberOfNewTweets = 0;
     m_currentPage = 1;
     if (m_source.refreshReplacesList(automatic)) {
@@ -258,8 +260,10 @@ void TimelineFeed::firstLoadReply(const QVariantList &page)
     if (counts()) {
         m_sinceIDNumber = RecordValue::int64(storedSinceId());
         // The very first load of an account counts nothing.
-        if (m_sinceIDNumber == 0)
+        if (m_sinceIDNumber == 0) {
             sinceIdAdvance();
+            m_countFromId = m_sinceIDNumber;
+        }
         counting();
         if (m_theNumberOfNewTweets > 0 && gapOpen()) {
             gapFill();
@@ -326,6 +330,9 @@ void TimelineFeed::overLimit()
     m_badge = kOverLimitBadge;
     emit badgeChanged(m_badge);
     sinceIdAdvance();
+    // Past the limit the load counts no further: the pages still to come
+    // count against the advanced since id and leave "200+" alone.
+    m_countFromId = m_sinceIDNumber;
 }
 
 void TimelineFeed::counting()
@@ -337,14 +344,14 @@ void TimelineFeed::counting()
     for (const QVariant &entry : std::as_const(m_entries)) {
         const qint64 id = entryId(entry);
         // Newest first: the rest of the list is older still.
-        if (ordered && id <= m_sinceIDNumber)
+        if (ordered && id <= m_countFromId)
             break;
-        if (id > m_sinceIDNumber && m_source.countsAsNew(entry.toMap()))
+        if (id > m_countFromId && m_source.countsAsNew(entry.toMap()))
             ++count;
     }
     m_theNumberOfNewTweets = count;
     if (count > 0) {
-        m_badgeSinceId = m_sinceIDNumber;
+        m_badgeSinceId = m_countFromId;
         m_badge = QString::number(count);
         emit badgeChanged(m_badge);
     }

@@ -257,6 +257,11 @@ private:
     QString m_key;
     QString m_sinceID;
     qint64 m_sinceIDNumber = 0;
+    // The since id a load counts against, fixed from its start: a load of
+    // several requests (received and sent messages) advances the since id
+    // with its first reply, and its other replies must not count against
+    // that.
+    qint64 m_countFromId = 0;
     // The gap-fill request under way (one at a time), and whether the page
     // being handled ended the gap.
     QSet<QString> m_gapRequests;

@@ -180,6 +180,9 @@ SandboxTestClient::Reply SandboxTestClient::raw(const std::string &method, const
         reply.status = result->status;
         reply.body = result->body;
         reply.contentType = result->get_header_value("Content-Type");
+    } else {
+        // No answer: say why, for the test's failure message.
+        reply.body = httplib::to_string(result.error());
     }
     return reply;
 }
