@@ -29,8 +29,15 @@ Loaded &load(const QString &fileName, const QString &builtAt)
         return *found;
     Loaded &module = modules()[fileName];
     const QString programDir = QCoreApplication::applicationDirPath();
-    const QStringList places{programDir + QLatin1Char('/') + fileName,
-        QDir::cleanPath(programDir + QStringLiteral("/../lib/quillpost/") + fileName), builtAt};
+    QStringList places{programDir + QLatin1Char('/') + fileName,
+        QDir::cleanPath(programDir + QStringLiteral("/../lib/quillpost/") + fileName)};
+    // Where this build put it: only for a program of the same build tree,
+    // never for an installed one (that folder may be anyone's by then).
+#ifdef QUILLPOST_BUILD_ROOT
+    const QString buildRoot = QDir::cleanPath(QStringLiteral(QUILLPOST_BUILD_ROOT)) + QLatin1Char('/');
+    if (!builtAt.isEmpty() && (programDir + QLatin1Char('/')).startsWith(buildRoot) && builtAt.startsWith(buildRoot))
+        places.append(builtAt);
+#endif
     for (const QString &place : places) {
         if (place.isEmpty() || !QFileInfo::exists(place))
             continue;

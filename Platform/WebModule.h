@@ -10,8 +10,9 @@
 namespace WebModule {
 
 // The entry point `symbol` of the module `fileName` ("libquillpost_....so"),
-// looked for beside the program, in the installed library folder and at
-// `builtAt` (where this build put it); null, and why, when it cannot load.
+// looked for beside the program, in the installed library folder and, for a
+// program of the build tree, at `builtAt` (where this build put it); null,
+// and why, when it cannot load.
 QFunctionPointer resolve(const QString &fileName, const QString &builtAt, const char *symbol, QString *why = nullptr);
 
 // Whether that module has been loaded into this process.
