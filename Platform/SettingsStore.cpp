@@ -62,24 +62,57 @@ bool SettingsStore::contains(const QString &key) const
     return m_settings->contains(key);
 }
 
+namespace {
+
+// Whether the file already holds this value: the INI file gives back texts
+// for what was set as a number or a boolean, so those compare as text.
+bool holds(const QVariant &stored, const QVariant &value)
+{
+    if (!stored.isValid())
+        return false;
+    if (stored == value)
+        return true;
+    switch (value.metaType().id()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::QString:
+        return stored.metaType().id() == QMetaType::QString && stored.toString() == value.toString();
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 void SettingsStore::setObject(const QVariant &value, const QString &key)
 {
     if (!value.isValid()) {
         removeObjectForKey(key);
         return;
     }
+    // A write costs a lock file, a rename and two flushes to disk: none for
+    // a value that is there already. The file is read again first where
+    // another store changed it (a look at its time stamp otherwise).
+    m_settings->sync();
+    if (holds(m_settings->value(key), value))
+        return;
     m_settings->setValue(key, value);
     synchronize();
 }
 
 void SettingsStore::setBool(bool value, const QString &key)
 {
-    m_settings->setValue(key, value);
-    synchronize();
+    setObject(value, key);
 }
 
 void SettingsStore::removeObjectForKey(const QString &key)
 {
+    m_settings->sync();
+    if (!m_settings->contains(key))
+        return;
     m_settings->remove(key);
     synchronize();
 }

@@ -8,8 +8,8 @@
 
 // The per-application key/value settings. Every write is flushed to disk at
 // once, so a value survives a crash right after it was set; nothing batches
-// writes. Reads of a missing key give an invalid QVariant (boolean reads give
-// false).
+// writes. Setting a value the file already holds writes nothing. Reads of a missing key give an invalid QVariant
+// (boolean reads give false).
 class SettingsStore
 {
 public:

@@ -407,7 +407,104 @@ void TableView::deleteRowsAtIndexPaths(const QList<IndexPath> &indexPaths, RowAn
 void TableView::insertRowsAtIndexPaths(const QList<IndexPath> &indexPaths, RowAnimation animation)
 {
     Q_UNUSED(animation);
-    rebuildKeeping(uniqueValid(indexPaths), &pathAfterInsertion);
+    const QList<IndexPath> inserted = uniqueValid(indexPaths);
+    if (!m_inLayout && spliceInsertedRows(inserted))
+        return;
+    rebuildKeeping(inserted, &pathAfterInsertion);
+}
+
+bool TableView::spliceInsertedRows(const QList<IndexPath> &inserted)
+{
+    // Only when the data source holds exactly the rows inserted more;
+    // anything else is laid out afresh.
+    const int sections = numberOfSections();
+    if (!m_dataSource || m_dataSource->numberOfSectionsInTableView(this) != sections)
+        return false;
+    std::vector<std::vector<int>> rowsBySection(size_t(sections > 0 ? sections : 0));
+    for (const IndexPath &path : inserted) {
+        if (path.section >= sections)
+            return false;
+        rowsBySection[size_t(path.section)].push_back(path.row);
+    }
+    std::vector<int> newStart{0};
+    for (int s = 0; s < sections; ++s) {
+        auto &rows = rowsBySection[size_t(s)];
+        std::sort(rows.begin(), rows.end());
+        const int count = numberOfRowsInSection(s) + int(rows.size());
+        if (m_dataSource->numberOfRowsInSection(this, s) != count || (!rows.empty() && rows.back() >= count))
+            return false;
+        newStart.push_back(newStart.back() + count);
+    }
+
+    // The rows kept take their heights along, a run at a time (a long list
+    // costs a copy, not a question per row); the new ones are measured down
+    // to the measuring limit and estimated below it, as in a reload.
+    const int total = newStart.back();
+    const int limit = measuringLimit();
+    std::vector<int> offsets(size_t(total) + 1, 0);
+    std::vector<char> estimated(size_t(total), 0);
+    int estimatedCount = m_estimatedCount;
+    int to = 0; // the next new global row
+    for (int s = 0; s < sections; ++s) {
+        int oldRow = m_sectionStart[size_t(s)];
+        const int oldEnd = m_sectionStart[size_t(s) + 1];
+        int r = 0;
+        for (const int insertedRow : rowsBySection[size_t(s)]) {
+            // The kept rows before this one.
+            const int run = insertedRow - r;
+            const int shift = offsets[size_t(to)] - m_offsets[size_t(oldRow)];
+            std::transform(m_offsets.begin() + oldRow + 1, m_offsets.begin() + oldRow + run + 1,
+                offsets.begin() + to + 1, [shift](int offset) { return offset + shift; });
+            std::copy(m_estimated.begin() + oldRow, m_estimated.begin() + oldRow + run, estimated.begin() + to);
+            oldRow += run;
+            to += run;
+            r = insertedRow;
+            int h = -1;
+            if (offsets[size_t(to)] >= limit && m_delegate)
+                h = m_delegate->estimatedHeightForRowAtIndexPath(this, {s, r});
+            if (h >= 0) {
+                estimated[size_t(to)] = 1;
+                ++estimatedCount;
+            } else {
+                h = heightFor({s, r});
+            }
+            offsets[size_t(to) + 1] = offsets[size_t(to)] + h;
+            ++to;
+            ++r;
+        }
+        const int run = oldEnd - oldRow;
+        const int shift = offsets[size_t(to)] - m_offsets[size_t(oldRow)];
+        std::transform(m_offsets.begin() + oldRow + 1, m_offsets.begin() + oldEnd + 1, offsets.begin() + to + 1,
+            [shift](int offset) { return offset + shift; });
+        std::copy(m_estimated.begin() + oldRow, m_estimated.begin() + oldEnd, estimated.begin() + to);
+        to += run;
+    }
+
+    // The cells on screen go with their rows.
+    std::vector<std::pair<IndexPath, TableViewCell *>> kept;
+    kept.reserve(m_visible.size());
+    for (const auto &[row, cell] : m_visible)
+        kept.emplace_back(pathAfterInsertion(indexPathForGlobalRow(row), inserted), cell);
+    m_sectionStart = std::move(newStart);
+    m_visible.clear();
+    for (const auto &[path, cell] : kept)
+        m_visible[m_sectionStart[size_t(path.section)] + path.row] = cell;
+    if (m_selected.isValid())
+        m_selected = pathAfterInsertion(m_selected, inserted);
+    m_offsets = std::move(offsets);
+    m_estimated = std::move(estimated);
+    m_estimatedCount = estimatedCount;
+    m_nextEstimated = 0;
+    if (m_estimatedCount > 0) {
+        FirstPaint::whenWindowPainted(this, [this] {
+            if (m_estimatedCount > 0)
+                m_measureTimer->start();
+        });
+    }
+    updateScrollBars();
+    layoutCells();
+    viewport()->update();
+    return true;
 }
 
 void TableView::updateScrollBars()

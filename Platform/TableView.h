@@ -52,7 +52,8 @@ public:
     // Heights of these rows are asked again; those on screen are refilled.
     void reloadRowsAtIndexPaths(const QList<IndexPath> &indexPaths, RowAnimation animation = RowAnimation::None);
     // The data source has already removed (inserted) the rows; paths are in
-    // the numbering before (after) the change.
+    // the numbering before (after) the change. Inserted rows are measured
+    // (or estimated) alone; the other rows keep their heights.
     void deleteRowsAtIndexPaths(const QList<IndexPath> &indexPaths, RowAnimation animation = RowAnimation::None);
     void insertRowsAtIndexPaths(const QList<IndexPath> &indexPaths, RowAnimation animation = RowAnimation::None);
 
@@ -119,6 +120,9 @@ private:
     bool measureRows(int from, int to);
     void measureSomeEstimatedRows();
     void rebuildKeeping(const QList<IndexPath> &changed, Remap remap);
+    // New rows put in among the laid-out ones, without asking the others
+    // again; false when the data source does not match the insertion.
+    bool spliceInsertedRows(const QList<IndexPath> &inserted);
     void updateScrollBars();
     void layoutCells();
     void placeCell(int row, TableViewCell *cell);

@@ -12,6 +12,9 @@
 
 int main(int argc, char **argv)
 {
+    // The web engine is loaded later, with the first sign-in page; it asks
+    // for contexts shared from the start.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Quillpost"));
     QApplication::setApplicationName(QStringLiteral("Quillpost"));

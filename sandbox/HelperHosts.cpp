@@ -1,5 +1,6 @@
 #include "HelperHosts.h"
 
+#include "AvatarEndpoints.h"
 #include "MapEndpoints.h"
 #include "PictureHostEndpoints.h"
 #include "PictureUploadEndpoints.h"
@@ -44,4 +45,5 @@ void HelperHosts::installDefaultRoutes()
     ShortenerEndpoints::install(*this);
     MapEndpoints::install(*this);
     addRoute("profile_picture", &ProfilePictureEndpoints::route);
+    addRoute("profile_picture", &AvatarEndpoints::route);
 }

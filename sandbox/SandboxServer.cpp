@@ -157,6 +157,11 @@ bool SandboxServer::start(const Options &options, std::string *error)
         listener.role = std::move(role);
         listener.scheme = tls ? "https" : "http";
         listener.server = makeServer(tls);
+        // Set before the port is bound (the listening socket passes it on).
+        // A reply's head and body go out in separate writes: with Nagle's
+        // rule the body waits for the client's delayed acknowledgement
+        // (about 40 ms) on every request after the first on a connection.
+        listener.server->set_tcp_nodelay(true);
     };
     add(SandboxRequest::Port::Api, {}, options.tls);
     add(SandboxRequest::Port::Search, {}, false);
@@ -240,6 +245,13 @@ std::vector<std::pair<std::string, std::string>> SandboxServer::helperBases() co
     return bases;
 }
 
+int SandboxServer::requestCount(const std::string &path) const
+{
+    std::lock_guard<std::mutex> locker(m_countLock);
+    const auto found = m_requestCounts.find(path);
+    return found == m_requestCounts.end() ? 0 : found->second;
+}
+
 void SandboxServer::install(Listener &listener)
 {
     httplib::Server &server = *listener.server;
@@ -252,6 +264,10 @@ void SandboxServer::install(Listener &listener)
     server.set_keep_alive_timeout(m_options.keepAliveSeconds);
     server.set_pre_routing_handler([this, port, scheme, role](const httplib::Request &req, httplib::Response &res) {
         t_requestStart = std::chrono::steady_clock::now();
+        {
+            std::lock_guard<std::mutex> locker(m_countLock);
+            ++m_requestCounts[req.path];
+        }
         if (req.path == FaultControl::kControlPath)
             return httplib::Server::HandlerResponse::Unhandled;
         const auto fault = m_faults.take(req.path);

@@ -7,7 +7,9 @@
 #include "ServiceFlavour.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <utility>
@@ -75,6 +77,9 @@ public:
     SandboxStore &store() { return m_store; }
     FaultControl &faults() { return m_faults; }
     SandboxRouter &router() { return *m_router; }
+    // How many requests have come for a path (without its query) on any
+    // port since the start: tests and benchmarks count repeated asks.
+    int requestCount(const std::string &path) const;
 
     // Prepares the data folder (database, seed, consumer, certificate)
     // without listening; start() calls it.
@@ -103,4 +108,6 @@ private:
     int m_apiPort = 0;
     int m_searchPort = 0;
     bool m_running = false;
+    mutable std::mutex m_countLock;
+    std::map<std::string, int> m_requestCounts;
 };

@@ -12,7 +12,7 @@
 #include "QuillpostResources.h"
 #include "SignInBlockerView.h"
 #include "SignInFallbackView.h"
-#include "SignInWebPage.h"
+#include "SignInWebSurface.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -28,12 +28,6 @@
 #include <QTimer>
 
 #include <unistd.h>
-
-#if QUILLPOST_HAS_WEBENGINE
-#include <QWebEngineProfile>
-#include <QWebEngineSettings>
-#include <QWebEngineView>
-#endif
 
 namespace {
 
@@ -116,15 +110,7 @@ OAuthSignInController::OAuthSignInController(OAuthServiceClient *engine, int ori
         qCInfo(lcShell, "Sign-in shows the authorisation address: %s", qPrintable(reason));
 }
 
-OAuthSignInController::~OAuthSignInController()
-{
-#if QUILLPOST_HAS_WEBENGINE
-    // The view before its page, the page before its profile.
-    delete m_webView.data();
-    delete m_page.data();
-    delete m_profile.data();
-#endif
-}
+OAuthSignInController::~OAuthSignInController() = default;
 
 bool OAuthSignInController::credentialEntryRequiredWithTwitterEngine(OAuthServiceClient *engine)
 {
@@ -194,11 +180,7 @@ PinInputController *OAuthSignInController::pinInputController() const
 
 QWebEngineView *OAuthSignInController::webView() const
 {
-#if QUILLPOST_HAS_WEBENGINE
-    return m_webView.data();
-#else
-    return nullptr;
-#endif
+    return m_web ? m_web->view() : nullptr;
 }
 
 void OAuthSignInController::loadView()
@@ -238,48 +220,34 @@ void OAuthSignInController::loadView()
     m_blockerView->raise();
     layoutViews();
 
-#if QUILLPOST_HAS_WEBENGINE
-    if (m_mode == Mode::WebPage && m_webView)
-        m_webView->load(authorizeURL());
-#endif
+    if (m_mode == Mode::WebPage && m_web)
+        m_web->load(authorizeURL());
 }
 
 void OAuthSignInController::buildWebView()
 {
 #if QUILLPOST_HAS_WEBENGINE
-    // A private profile per sign-in: the service's session cookies and cache
-    // stay in memory and go with the screen.
-    m_profile = new QWebEngineProfile(this);
-    m_profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
-    m_profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
-    m_page = new SignInWebPage(authorizeURL(), m_profile, m_profile);
-    m_webView = new QWebEngineView(this);
-    m_webView->setObjectName(QStringLiteral("webView"));
-    m_webView->setPage(m_page);
-    m_webView->setContextMenuPolicy(Qt::NoContextMenu);
-    QWebEngineSettings *settings = m_page->settings();
-    settings->setAttribute(QWebEngineSettings::LocalStorageEnabled, false);
-    settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
-    settings->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
-
-    connect(m_page, &SignInWebPage::pageLoadStarted, this, &OAuthSignInController::webViewDidStartLoad);
-    connect(m_page, &SignInWebPage::pageLoadFinished, this, &OAuthSignInController::webViewDidFinishLoad);
-    connect(m_page, &SignInWebPage::pageLoadRefused, this, &OAuthSignInController::webViewLoadRefused);
-    connect(m_page, &SignInWebPage::denySubmitted, this, &OAuthSignInController::denied);
-    connect(m_page, &SignInWebPage::userNavigationStarted, this, &OAuthSignInController::userNavigationStarted);
-    connect(m_page, &QWebEnginePage::renderProcessTerminated, this,
-        [this](QWebEnginePage::RenderProcessTerminationStatus status, int) {
-            if (status == QWebEnginePage::NormalTerminationStatus)
-                return;
-            qCWarning(lcShell, "Sign-in: the web engine's page process stopped; showing the address instead");
-            s_engineFailed = !m_firstPageFinished;
-            // Leave the engine's own signal before taking the page down.
-            QTimer::singleShot(0, this, &OAuthSignInController::switchToFallback);
-        });
-#else
+    SignInWebSurface::Events events;
+    events.loadStarted = [this] { webViewDidStartLoad(); };
+    events.loadFinished = [this](bool) { webViewDidFinishLoad(); };
+    events.loadRefused = [this] { webViewLoadRefused(); };
+    events.denySubmitted = [this] { denied(); };
+    events.userNavigationStarted = [this] { userNavigationStarted(); };
+    events.pageProcessFailed = [this] {
+        qCWarning(lcShell, "Sign-in: the web engine's page process stopped; showing the address instead");
+        s_engineFailed = !m_firstPageFinished;
+        // Leave the engine's own signal before taking the page down.
+        QTimer::singleShot(0, this, &OAuthSignInController::switchToFallback);
+    };
+    QString why;
+    m_web = SignInWebSurface::create(authorizeURL(), this, std::move(events), &why);
+    if (m_web)
+        return;
+    qCWarning(lcShell, "Sign-in shows the authorisation address: %s", qPrintable(why));
+    s_engineFailed = true;
+#endif
     m_mode = Mode::Fallback;
     buildFallbackView();
-#endif
 }
 
 void OAuthSignInController::buildFallbackView()
@@ -296,11 +264,7 @@ void OAuthSignInController::switchToFallback()
     if (m_mode == Mode::Fallback || m_finished)
         return;
     m_mode = Mode::Fallback;
-#if QUILLPOST_HAS_WEBENGINE
-    delete m_webView.data();
-    delete m_page.data();
-    delete m_profile.data();
-#endif
+    m_web.reset();
     m_loading = false;
     buildFallbackView();
     m_fallbackView->show();
@@ -369,10 +333,8 @@ void OAuthSignInController::layoutViews()
     m_navigationBar->setFixedHeight(barHeight);
     m_navigationBar->setGeometry(0, 0, width(), barHeight);
     const QRect content(0, barHeight, width(), qMax(0, height() - barHeight));
-#if QUILLPOST_HAS_WEBENGINE
-    if (m_webView)
-        m_webView->setGeometry(content);
-#endif
+    if (m_web)
+        m_web->widget()->setGeometry(content);
     if (m_fallbackView)
         m_fallbackView->setGeometry(content);
     if (m_backgroundView) {
@@ -489,21 +451,14 @@ void OAuthSignInController::readPin(int page)
 
 bool OAuthSignInController::isFormReply() const
 {
-#if QUILLPOST_HAS_WEBENGINE
-    return m_page && m_page->isFormReply();
-#else
-    return false;
-#endif
+    return m_web && m_web->isFormReply();
 }
 
 void OAuthSignInController::checkForDenial(int page)
 {
-#if QUILLPOST_HAS_WEBENGINE
-    const QString script = QStringLiteral("({button: %1, form: document.querySelector('form') !== null})")
-                               .arg(SignInWebPage::submittedButtonScript());
-#else
-    const QString script;
-#endif
+    const QString script = m_web ? QStringLiteral("({button: %1, form: document.querySelector('form') !== null})")
+                                       .arg(m_web->submittedButtonScript())
+                                 : QString();
     QPointer<OAuthSignInController> self(this);
     evaluateScript(script, [self, page](const QVariant &value) {
         if (!self || page != self->m_pageNumber || self->m_finished)
@@ -544,22 +499,17 @@ void OAuthSignInController::pinChecked(int page, const QString &pin)
 
 void OAuthSignInController::setPageZoom(qreal zoom)
 {
-#if QUILLPOST_HAS_WEBENGINE
-    if (m_webView && !qFuzzyCompare(m_webView->zoomFactor(), zoom))
-        m_webView->setZoomFactor(zoom);
-#else
-    Q_UNUSED(zoom);
-#endif
+    if (m_web && !qFuzzyCompare(m_web->zoomFactor(), zoom))
+        m_web->setZoomFactor(zoom);
 }
 
 void OAuthSignInController::fitPageToWidth()
 {
-#if QUILLPOST_HAS_WEBENGINE
-    if (!m_webView || m_loading)
+    if (!m_web || m_loading)
         return;
     QPointer<OAuthSignInController> self(this);
     evaluateScript(kMeasureScript, [self](const QVariant &value) {
-        if (!self || !self->m_webView || self->m_loading)
+        if (!self || !self->m_web || self->m_loading)
             return;
         const QVariantMap size = value.toMap();
         const qreal content = size.value(QStringLiteral("content")).toReal();
@@ -567,22 +517,16 @@ void OAuthSignInController::fitPageToWidth()
         // A page wider than its view is shown smaller until it fits, rather
         // than cut off at the side.
         if (content > view + 1 && view > 0) {
-            const qreal zoom = self->m_webView->zoomFactor() * view / content;
+            const qreal zoom = self->m_web->zoomFactor() * view / content;
             self->setPageZoom(qMax(kMinimumZoom, zoom));
         }
     });
-#endif
 }
 
 void OAuthSignInController::performInjection()
 {
-#if QUILLPOST_HAS_WEBENGINE
-    if (m_loading || m_mode != Mode::WebPage || !m_page)
+    if (m_loading || m_mode != Mode::WebPage || !m_web)
         return;
-#else
-    if (m_loading || m_mode != Mode::WebPage)
-        return;
-#endif
     QuillpostResources::ensureRegistered();
     const QString name = isLandscape() ? QStringLiteral(":/scripts/jQueryInjectLandscape.txt")
                                        : QStringLiteral(":/scripts/jQueryInject.txt");
@@ -596,17 +540,10 @@ void OAuthSignInController::performInjection()
 
 void OAuthSignInController::evaluateScript(const QString &script, const std::function<void(const QVariant &)> &done)
 {
-#if QUILLPOST_HAS_WEBENGINE
-    if (m_page) {
-        if (done)
-            m_page->runJavaScript(script, SignInWebPage::scriptWorld(), done);
-        else
-            m_page->runJavaScript(script, SignInWebPage::scriptWorld());
+    if (m_web) {
+        m_web->runScript(script, done);
         return;
     }
-#else
-    Q_UNUSED(script);
-#endif
     if (done)
         done(QVariant());
 }

@@ -18,11 +18,10 @@ class PinInputController;
 class QGraphicsOpacityEffect;
 class QLabel;
 class QTimer;
-class QWebEngineProfile;
 class QWebEngineView;
 class SignInBlockerView;
 class SignInFallbackView;
-class SignInWebPage;
+class SignInWebSurface;
 
 // The sign-in screen: shows the service's authorisation page for the
 // client's request token, picks up the PIN the service shows once the user
@@ -163,8 +162,6 @@ private:
     QPointer<PinInputController> m_pinInputController;
     QTimer *m_refitTimer = nullptr;
 
-    // Web engine parts, torn down view first, then page, then profile.
-    QPointer<QWebEngineProfile> m_profile;
-    QPointer<SignInWebPage> m_page;
-    QPointer<QWebEngineView> m_webView;
+    // The page, in the web engine's module (loaded with the first sign-in).
+    std::unique_ptr<SignInWebSurface> m_web;
 };

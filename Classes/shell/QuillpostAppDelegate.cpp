@@ -19,6 +19,7 @@
 #include "RootViewController.h"
 #include "ScreenRouter.h"
 #include "SettingsStore.h"
+#include "TimelineCache.h"
 #include "TimelineScreens.h"
 #include "TweetScreens.h"
 #include "TwitterController.h"
@@ -95,6 +96,9 @@ void QuillpostAppDelegate::applicationWillTerminate()
     SettingsStore &settings = SettingsStore::standard();
     settings.setObject(m_window->saveGeometry(), kWindowGeometryKey);
     settings.setObject(QStringLiteral("home"), QStringLiteral("url"));
+    // The lists' cache files are written off the window's thread: all of
+    // them reach the disk before the process ends.
+    TimelineCache::flushAll();
 }
 
 QStringList QuillpostAppDelegate::filesWrittenWhole() const

@@ -7,14 +7,31 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFile>
 #include <QTextStream>
 #include <QTimer>
 
 namespace {
 
+// The process's peak resident memory so far (VmHWM), in KiB; 0 where the
+// system does not tell.
+qint64 peakResidentKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').constFirst().toLongLong();
+    }
+    return 0;
+}
+
+// The marker the start-up measurement waits for, with the peak memory.
 void report(const char *what)
 {
-    QTextStream(stdout) << what << Qt::endl;
+    StartupProbe::markerReached();
+    QTextStream(stdout) << what << " peak-rss-kib=" << peakResidentKiB() << Qt::endl;
 }
 
 // Quits after the first paint event of the watched widget.
@@ -41,6 +58,14 @@ protected:
 } // namespace
 
 namespace StartupProbe {
+
+void markerReached()
+{
+    // Nothing: a place an instruction counter can stop at
+    // (valgrind --tool=callgrind --dump-before=StartupProbe::markerReached).
+    static volatile int reached = 0;
+    reached = reached + 1;
+}
 
 void quitOnFirstListPaint(QuillpostAppDelegate &delegate)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 class QuillpostAppDelegate;
 
 // Hooks for measuring start-up as a whole process: the time to the first
@@ -13,5 +15,9 @@ void quitOnFirstListPaint(QuillpostAppDelegate &delegate);
 // Shows an empty application window, prints "empty-window-painted" once it
 // has painted and returns the exit code.
 int runEmptyWindow();
+
+// Called as either marker is printed; not inlined, so that an instruction
+// counter can stop there.
+Q_NEVER_INLINE void markerReached();
 
 } // namespace StartupProbe

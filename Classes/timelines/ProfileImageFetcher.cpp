@@ -2,40 +2,225 @@
 
 #include "AppConfig.h"
 #include "ImageManipulator.h"
+#include "LoggingCategories.h"
 #include "ProfileImageCache.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
-#include <QFile>
+#include <QDeadlineTimer>
+#include <QHash>
 #include <QMutex>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSet>
 #include <QSslCertificate>
 #include <QSslConfiguration>
+#include <QThread>
 #include <QThreadPool>
+#include <QWaitCondition>
+
+#include <algorithm>
 
 namespace {
 
-// The event loops of the downloads under way, so that a cancel can end them.
-// A fetch queued before a cancel sees the generation changed and does nothing.
-struct RunningDownloads
+// A failed address: how often in a row, and when it may be asked again.
+struct Failure
 {
-    QMutex lock;
-    QSet<QEventLoop *> loops;
-    quint64 generation = 0;
+    int count = 0;
+    QDeadlineTimer retryAt;
 };
 
-RunningDownloads &running()
+// What every fetch shares: the fetches not ended yet (for waitForAll), the
+// generation that a cancel moves on (a fetch of an older one does nothing),
+// and the failed addresses.
+struct FetchState
 {
-    static RunningDownloads downloads;
-    return downloads;
+    QMutex lock;
+    QWaitCondition allEnded;
+    int running = 0;
+    quint64 generation = 0;
+    QHash<QString, Failure> failures;
+    int firstRetryMs = ProfileImageFetcher::kFirstRetryMs;
+};
+
+FetchState &state()
+{
+    static FetchState shared;
+    return shared;
 }
 
 quint64 currentGeneration()
 {
-    QMutexLocker locker(&running().lock);
-    return running().generation;
+    QMutexLocker locker(&state().lock);
+    return state().generation;
+}
+
+void noteFailure(const QString &address)
+{
+    QMutexLocker locker(&state().lock);
+    Failure &failure = state().failures[address];
+    ++failure.count;
+    const qint64 delay = std::min<qint64>(
+        qint64(state().firstRetryMs) << std::min(failure.count - 1, 20), ProfileImageFetcher::kLastRetryMs);
+    failure.retryAt = QDeadlineTimer(delay);
+}
+
+void noteSuccess(const QString &address)
+{
+    QMutexLocker locker(&state().lock);
+    state().failures.remove(address);
+}
+
+// One fetch: begun on the caller's thread, ended on a worker or on the
+// network thread.
+struct FetchJob
+{
+    std::shared_ptr<ProfileImageCache> cache;
+    QString screenName;
+    QUrl url;
+    // The address as the entry gives it: failures are remembered by it.
+    QString address;
+    quint64 generation = 0;
+
+    void end() const
+    {
+        cache->endFetch(screenName);
+        QMutexLocker locker(&state().lock);
+        if (--state().running == 0)
+            state().allEnded.wakeAll();
+    }
+};
+
+// The one network manager of the picture fetch, living on its own thread.
+class PictureNetwork : public QObject
+{
+public:
+    PictureNetwork()
+    {
+        m_thread.setObjectName(QStringLiteral("Profile pictures"));
+        moveToThread(&m_thread);
+        m_thread.start();
+    }
+
+    ~PictureNetwork() override { stop(); }
+
+    // Ends the downloads and the thread (at quit); a later fetch starts
+    // them again.
+    void stop()
+    {
+        QMutexLocker locker(&m_threadLock);
+        if (!m_thread.isRunning())
+            return;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                abortAll();
+                delete m_network;
+                m_network = nullptr;
+            },
+            Qt::BlockingQueuedConnection);
+        m_thread.quit();
+        m_thread.wait();
+    }
+
+    void get(FetchJob job)
+    {
+        {
+            QMutexLocker locker(&m_threadLock);
+            if (!m_thread.isRunning())
+                m_thread.start();
+        }
+        QMetaObject::invokeMethod(
+            this, [this, job = std::move(job)] { start(job); }, Qt::QueuedConnection);
+    }
+
+    // Ends every download under way (each ends its fetch); on the network
+    // thread, and waits for it from any other.
+    void abortAllNow()
+    {
+        QMutexLocker locker(&m_threadLock);
+        if (QThread::currentThread() == &m_thread)
+            abortAll();
+        else if (m_thread.isRunning())
+            QMetaObject::invokeMethod(
+                this, [this] { abortAll(); }, Qt::BlockingQueuedConnection);
+    }
+
+private:
+    void start(const FetchJob &job)
+    {
+        if (job.generation != currentGeneration()) {
+            job.end();
+            return;
+        }
+        if (!m_network) {
+            // Made on this thread: a manager belongs to the thread it lives on.
+            m_network = new QNetworkAccessManager(this);
+        }
+        QNetworkReply *reply = m_network->get(ProfileImageFetcher::pictureRequest(job.url));
+        m_replies.insert(reply);
+        connect(reply, &QNetworkReply::finished, this, [this, reply, job] { finished(reply, job); });
+    }
+
+    void finished(QNetworkReply *reply, const FetchJob &job)
+    {
+        m_replies.remove(reply);
+        reply->deleteLater();
+        const QString &address = job.address;
+        if (reply->error() == QNetworkReply::OperationCanceledError && job.generation != currentGeneration()) {
+            // Cancelled at quit: not a failure of the address.
+            job.end();
+            return;
+        }
+        if (reply->error() != QNetworkReply::NoError) {
+            qCDebug(lcTimelines) << "No picture from" << address << reply->errorString();
+            noteFailure(address);
+            job.end();
+            return;
+        }
+        // Decoding and clipping take the processor: not on this thread, which
+        // only moves bytes.
+        ProfileImageFetcher::pool().start([job, address, bytes = reply->readAll()] {
+            QImage picture;
+            if (job.generation == currentGeneration())
+                picture.loadFromData(bytes);
+            if (!picture.isNull()) {
+                job.cache->insert(job.screenName, ProfileImageFetcher::clipCorners(picture));
+                noteSuccess(address);
+            } else if (job.generation == currentGeneration()) {
+                noteFailure(address);
+            }
+            job.end();
+        });
+    }
+
+    void abortAll()
+    {
+        const QSet<QNetworkReply *> replies = m_replies;
+        for (QNetworkReply *reply : replies)
+            reply->abort();
+    }
+
+    QMutex m_threadLock;
+    QThread m_thread;
+    QNetworkAccessManager *m_network = nullptr;
+    QSet<QNetworkReply *> m_replies;
+};
+
+PictureNetwork &network()
+{
+    static PictureNetwork shared;
+    static const bool hooked = [] {
+        // The thread's event loop cannot run once the application is gone.
+        if (QCoreApplication *app = QCoreApplication::instance()) {
+            QObject::connect(app, &QCoreApplication::aboutToQuit, app, [] {
+                ProfileImageFetcher::cancelAll();
+                network().stop();
+            });
+        }
+        return true;
+    }();
+    Q_UNUSED(hooked);
+    return shared;
 }
 
 } // namespace
@@ -43,46 +228,42 @@ quint64 currentGeneration()
 bool ProfileImageFetcher::fetch(
     const std::shared_ptr<ProfileImageCache> &cache, const QString &screenName, const QString &pictureUrl)
 {
-    if (!cache || screenName.isEmpty())
+    // The cheap checks first: a list asks for every entry's picture, and
+    // most are held already.
+    if (!cache || screenName.isEmpty() || cache->contains(screenName) || inBackOff(pictureUrl))
         return false;
     const QUrl url(pictureUrl, QUrl::StrictMode);
     if (!url.isValid() || url.isRelative() || url.host().isEmpty())
         return false;
     if (!cache->beginFetch(screenName))
         return false;
-    pool().start([cache, screenName, url, generation = currentGeneration()] {
-        const QImage picture = download(url, generation);
-        if (!picture.isNull())
-            cache->insert(screenName, clipCorners(picture));
-        cache->endFetch(screenName);
-    });
+    FetchJob job{cache, screenName, url, pictureUrl, 0};
+    {
+        QMutexLocker locker(&state().lock);
+        job.generation = state().generation;
+        ++state().running;
+    }
+    network().get(std::move(job));
     return true;
 }
 
-QImage ProfileImageFetcher::download(const QUrl &url, quint64 generation)
+bool ProfileImageFetcher::inBackOff(const QString &pictureUrl)
 {
-    // A manager of this worker's own: managers belong to one thread.
-    QNetworkAccessManager network;
-    std::unique_ptr<QNetworkReply> reply(network.get(pictureRequest(url)));
-    QEventLoop loop;
-    QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    {
-        QMutexLocker locker(&running().lock);
-        if (running().generation != generation)
-            return QImage();
-        running().loops.insert(&loop);
-    }
-    if (!reply->isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    {
-        QMutexLocker locker(&running().lock);
-        running().loops.remove(&loop);
-    }
-    if (!reply->isFinished() || reply->error() != QNetworkReply::NoError)
-        return QImage();
-    QImage picture;
-    picture.loadFromData(reply->readAll());
-    return picture;
+    QMutexLocker locker(&state().lock);
+    const auto found = state().failures.constFind(pictureUrl);
+    return found != state().failures.constEnd() && !found->retryAt.hasExpired();
+}
+
+void ProfileImageFetcher::forgetFailures()
+{
+    QMutexLocker locker(&state().lock);
+    state().failures.clear();
+}
+
+void ProfileImageFetcher::setFirstRetryMs(int milliseconds)
+{
+    QMutexLocker locker(&state().lock);
+    state().firstRetryMs = milliseconds > 0 ? milliseconds : kFirstRetryMs;
 }
 
 QNetworkRequest ProfileImageFetcher::pictureRequest(const QUrl &url)
@@ -106,33 +287,31 @@ QImage ProfileImageFetcher::clipCorners(const QImage &picture, int radius)
 
 void ProfileImageFetcher::waitForAll()
 {
-    pool().waitForDone();
+    QMutexLocker locker(&state().lock);
+    while (state().running > 0)
+        state().allEnded.wait(&state().lock);
 }
 
 void ProfileImageFetcher::cancelAll()
 {
     {
-        QMutexLocker locker(&running().lock);
-        ++running().generation;
-        // Posted to each worker's own thread; a loop that has ended by then
-        // is gone from the set, and its pending call with it.
-        for (QEventLoop *loop : std::as_const(running().loops))
-            QMetaObject::invokeMethod(loop, &QEventLoop::quit, Qt::QueuedConnection);
+        QMutexLocker locker(&state().lock);
+        ++state().generation;
     }
+    // Queued fetches see the new generation and end at once; those under
+    // way are aborted and end as they are told.
+    network().abortAllNow();
+    waitForAll();
     pool().waitForDone();
 }
 
 QThreadPool &ProfileImageFetcher::pool()
 {
-    // Few workers: the fetches wait on the network, not on the processor, and
-    // a long list must not start hundreds of threads at once.
+    // Few workers: decoding a small picture is short, and a long list must
+    // not start hundreds of threads at once.
     static QThreadPool workers;
     static const bool configured = [] {
-        workers.setMaxThreadCount(4);
-        // A download still waiting at quit would keep the process from
-        // ending, and its event loop cannot run once the application is gone.
-        if (QCoreApplication *app = QCoreApplication::instance())
-            QObject::connect(app, &QCoreApplication::aboutToQuit, app, &ProfileImageFetcher::cancelAll);
+        workers.setMaxThreadCount(2);
         return true;
     }();
     Q_UNUSED(configured);

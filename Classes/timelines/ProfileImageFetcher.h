@@ -10,20 +10,28 @@
 class ProfileImageCache;
 class QThreadPool;
 
-// Picture fetch of the list screens: fetches an author's profile picture on a
-// worker of a small shared pool, clips its corners and stores it in the
-// screen's picture map. Nothing is told to the screen: its reload timer shows
-// the picture. At most one fetch per screen name runs at a time; a second
-// entry by the same author finds the fetch under way (or its picture) and
-// leaves it at that.
+// Picture fetch of the list screens: downloads an author's profile picture
+// through one network manager shared by every fetch (on a thread of its
+// own, so its connections are reused), decodes it and clips its corners on
+// a worker of a small pool, and stores it in the screen's picture map.
+// Nothing is told to the screen: its reload timer shows the picture. At most
+// one fetch per screen name runs at a time; a second entry by the same
+// author finds the fetch under way (or its picture) and leaves it at that.
+//
+// An address whose picture could not be had (an error status, no answer, a
+// picture that does not decode) is remembered: it is asked again only after
+// a back-off that doubles with every failure, from kFirstRetryMs up to
+// kLastRetryMs; a success forgets it.
 class ProfileImageFetcher
 {
 public:
     static constexpr int kCornerRadius = 5;
     static constexpr int kTimeoutMs = 15000;
+    static constexpr int kFirstRetryMs = 60 * 1000;
+    static constexpr int kLastRetryMs = 60 * 60 * 1000;
 
     // False when nothing was started (no name, a picture already held or being
-    // fetched, or no usable address).
+    // fetched, no usable address, or an address still in its back-off).
     static bool fetch(
         const std::shared_ptr<ProfileImageCache> &cache, const QString &screenName, const QString &pictureUrl);
 
@@ -40,8 +48,14 @@ public:
     // Ends the downloads under way and drops the queued ones, then waits for
     // the workers; done at quit. Their screen names may be fetched again.
     static void cancelAll();
+    // The decoding workers.
     static QThreadPool &pool();
 
-private:
-    static QImage download(const QUrl &url, quint64 generation);
+    // Whether an address is waiting out its back-off after a failure.
+    static bool inBackOff(const QString &pictureUrl);
+    // Forgets every failure (benchmarks, tests).
+    static void forgetFailures();
+    // The first back-off, for tests that cannot wait a minute; 0 restores
+    // kFirstRetryMs.
+    static void setFirstRetryMs(int milliseconds);
 };

@@ -1,10 +1,19 @@
 #include "TimelineCache.h"
 
 #include "AtomicFile.h"
+#include "LoggingCategories.h"
 
 #include <QDataStream>
 #include <QFile>
+#include <QHash>
+#include <QMutex>
 #include <QStringList>
+#include <QThreadPool>
+#include <QWaitCondition>
+#include <QtEndian>
+
+#include <algorithm>
+#include <cstring>
 
 #include <utility>
 
@@ -91,38 +100,139 @@ void writeValue(QDataStream &out, const QVariant &value)
     }
 }
 
-bool readValue(QDataStream &in, QVariant &value, int depth);
-
-bool readCount(QDataStream &in, quint32 &count)
+// Reads the stream's form (big-endian numbers, texts as a byte length and
+// UTF-16 code units, 0xFFFFFFFF for a null text) from bytes in memory,
+// without a QIODevice between, and every read checked against the end.
+class ByteReader
 {
-    in >> count;
-    // Every element takes at least one byte: a count beyond what is left is
-    // corruption, and must not size an allocation.
-    return in.status() == QDataStream::Ok && (in.device() == nullptr || count <= in.device()->bytesAvailable());
-}
-
-bool readList(QDataStream &in, QVariantList &list, int depth)
-{
-    quint32 count = 0;
-    if (!readCount(in, count))
-        return false;
-    list.reserve(count);
-    for (quint32 i = 0; i < count; ++i) {
-        QVariant item;
-        if (!readValue(in, item, depth + 1))
-            return false;
-        list.append(item);
+public:
+    ByteReader() = default;
+    ByteReader(const uchar *begin, const uchar *end)
+        : m_p(begin)
+        , m_end(end)
+    {
     }
-    return true;
-}
 
-bool readValue(QDataStream &in, QVariant &value, int depth)
+    bool ok() const { return m_ok; }
+    bool atEnd() const { return m_p == m_end; }
+    qsizetype left() const { return m_end - m_p; }
+    void fail() { m_ok = false; }
+
+    bool need(qsizetype n)
+    {
+        if (!m_ok || n < 0 || left() < n)
+            m_ok = false;
+        return m_ok;
+    }
+    quint8 u8() { return need(1) ? *m_p++ : 0; }
+    quint16 u16() { return take<quint16>(); }
+    quint32 u32() { return take<quint32>(); }
+    quint64 u64() { return take<quint64>(); }
+    const uchar *bytes(qsizetype n)
+    {
+        if (!need(n))
+            return nullptr;
+        const uchar *at = m_p;
+        m_p += n;
+        return at;
+    }
+
+private:
+    template<typename T>
+    T take()
+    {
+        if (!need(qsizetype(sizeof(T))))
+            return 0;
+        const T value = qFromBigEndian<T>(m_p);
+        m_p += sizeof(T);
+        return value;
+    }
+
+    const uchar *m_p = nullptr;
+    const uchar *m_end = nullptr;
+    bool m_ok = true;
+};
+
+// Texts up to this many bytes are looked up among those read before: keys,
+// names, addresses and sources repeat from record to record.
+constexpr quint32 kSharedTextBytes = 128;
+constexpr quint32 kNullText = 0xFFFFFFFF;
+
+class Decoder
+{
+public:
+    ByteReader in;
+
+    bool readValue(QVariant &value, int depth);
+
+    bool readCount(quint32 &count)
+    {
+        count = in.u32();
+        // Every element takes at least one byte: a count beyond what is left
+        // is corruption, and must not size an allocation.
+        return in.ok() && qsizetype(count) <= in.left();
+    }
+
+    bool readText(QString &text)
+    {
+        const quint32 length = in.u32();
+        if (!in.ok())
+            return false;
+        if (length == kNullText) {
+            text = QString();
+            return true;
+        }
+        if (length % 2 != 0) {
+            in.fail();
+            return false;
+        }
+        const uchar *bytes = in.bytes(qsizetype(length));
+        if (!bytes)
+            return false;
+        if (length > kSharedTextBytes) {
+            text = utf16(bytes, length);
+            return true;
+        }
+        const QByteArray key = QByteArray::fromRawData(reinterpret_cast<const char *>(bytes), qsizetype(length));
+        auto found = m_shared.constFind(key);
+        if (found == m_shared.constEnd())
+            found = m_shared.insert(QByteArray(key.constData(), key.size()), utf16(bytes, length));
+        text = *found;
+        return true;
+    }
+
+    bool readList(QVariantList &list, int depth)
+    {
+        quint32 count = 0;
+        if (!readCount(count))
+            return false;
+        list.reserve(count);
+        for (quint32 i = 0; i < count; ++i) {
+            QVariant item;
+            if (!readValue(item, depth + 1))
+                return false;
+            list.append(std::move(item));
+        }
+        return true;
+    }
+
+private:
+    static QString utf16(const uchar *bytes, quint32 length)
+    {
+        QString text(qsizetype(length / 2), Qt::Uninitialized);
+        qFromBigEndian<quint16>(bytes, qsizetype(length / 2), text.data());
+        return text;
+    }
+
+    QHash<QByteArray, QString> m_shared;
+};
+
+bool Decoder::readValue(QVariant &value, int depth)
 {
     if (depth > kMaxDepth)
         return false;
-    quint8 tag = 0;
-    in >> tag;
-    if (in.status() != QDataStream::Ok)
+    const quint8 tag = in.u8();
+    if (!in.ok())
         return false;
     switch (tag) {
     case TagInvalid:
@@ -131,75 +241,125 @@ bool readValue(QDataStream &in, QVariant &value, int depth)
     case TagNull:
         value = QVariant::fromValue(nullptr);
         break;
-    case TagBool: {
-        bool b = false;
-        in >> b;
-        value = b;
+    case TagBool:
+        value = in.u8() != 0;
         break;
-    }
-    case TagInt64: {
-        qint64 v = 0;
-        in >> v;
-        value = QVariant::fromValue(v);
+    case TagInt64:
+        value = QVariant::fromValue(qint64(in.u64()));
         break;
-    }
-    case TagUInt64: {
-        quint64 v = 0;
-        in >> v;
-        value = QVariant::fromValue(v);
+    case TagUInt64:
+        value = QVariant::fromValue(quint64(in.u64()));
         break;
-    }
     case TagDouble: {
+        const quint64 bits = in.u64();
         double v = 0;
-        in >> v;
+        std::memcpy(&v, &bits, sizeof v);
         value = v;
         break;
     }
     case TagString: {
-        QString s;
-        in >> s;
-        value = s;
+        QString text;
+        if (!readText(text))
+            return false;
+        value = std::move(text);
         break;
     }
     case TagStringList: {
-        QStringList s;
-        in >> s;
-        value = s;
+        quint32 count = 0;
+        if (!readCount(count))
+            return false;
+        QStringList texts;
+        texts.reserve(count);
+        for (quint32 i = 0; i < count; ++i) {
+            QString text;
+            if (!readText(text))
+                return false;
+            texts.append(std::move(text));
+        }
+        value = std::move(texts);
         break;
     }
     case TagBytes: {
-        QByteArray b;
-        in >> b;
-        value = b;
+        const quint32 length = in.u32();
+        if (length == kNullText) {
+            value = QByteArray();
+            break;
+        }
+        const uchar *bytes = in.bytes(qsizetype(length));
+        if (!bytes)
+            return false;
+        value = QByteArray(reinterpret_cast<const char *>(bytes), qsizetype(length));
         break;
     }
     case TagMap: {
         quint32 count = 0;
-        if (!readCount(in, count))
+        if (!readCount(count))
             return false;
         QVariantMap map;
         for (quint32 i = 0; i < count; ++i) {
             QString key;
-            in >> key;
             QVariant item;
-            if (in.status() != QDataStream::Ok || !readValue(in, item, depth + 1))
+            if (!readText(key) || !readValue(item, depth + 1))
                 return false;
-            map.insert(key, item);
+            map.insert(key, std::move(item));
         }
-        value = map;
+        value = std::move(map);
         break;
     }
     case TagList: {
         QVariantList list;
-        if (!readList(in, list, depth))
+        if (!readList(list, depth))
             return false;
-        value = list;
+        value = std::move(list);
         break;
     }
     default:
         return false;
     }
-    return in.status() == QDataStream::Ok;
+    return in.ok();
+}
+
+// Background writes: the newest list of each file waiting, written one after
+// another on a worker of their own.
+struct BackgroundWrites
+{
+    QMutex lock;
+    QWaitCondition idle;
+    QHash<QString, QVariantList> waiting;
+    bool writing = false;
+    QThreadPool worker;
+
+    // The worker goes first at the end of the process, and waits for the
+    // lists still waiting to be written.
+    BackgroundWrites() { worker.setMaxThreadCount(1); }
+
+    void drain()
+    {
+        for (;;) {
+            QString path;
+            QVariantList records;
+            {
+                QMutexLocker locker(&lock);
+                if (waiting.isEmpty()) {
+                    writing = false;
+                    idle.wakeAll();
+                    return;
+                }
+                auto next = waiting.begin();
+                path = next.key();
+                records = std::move(next.value());
+                waiting.erase(next);
+            }
+            if (!TimelineCache(path).save(records))
+                qCWarning(lcTimelines) << "Could not write" << path;
+        }
+    }
+};
+
+BackgroundWrites &backgroundWrites()
+{
+    static BackgroundWrites writes;
+    return writes;
 }
 
 void setUp(QDataStream &stream)
@@ -210,22 +370,136 @@ void setUp(QDataStream &stream)
 
 } // namespace
 
+struct TimelineCache::Reader::Data
+{
+    QFile file;
+    QByteArray bytes; // when the file could not be mapped, or decode()
+    Decoder decoder;
+    quint32 remaining = 0;
+    bool failed = false;
+};
+
+TimelineCache::Reader::Reader(std::unique_ptr<Data> data)
+    : d(std::move(data))
+{
+}
+
+TimelineCache::Reader::~Reader() = default;
+
+qsizetype TimelineCache::Reader::remaining() const
+{
+    return d->failed ? 0 : qsizetype(d->remaining);
+}
+
+std::optional<QVariantList> TimelineCache::Reader::read(qsizetype count)
+{
+    if (d->failed)
+        return std::nullopt;
+    QVariantList records;
+    const qsizetype taken = std::clamp<qsizetype>(count, 0, d->remaining);
+    records.reserve(taken);
+    for (qsizetype i = 0; i < taken; ++i) {
+        QVariant record;
+        if (!d->decoder.readValue(record, 1)) {
+            d->failed = true;
+            return std::nullopt;
+        }
+        records.append(std::move(record));
+    }
+    d->remaining -= quint32(taken);
+    if (d->remaining == 0) {
+        // The end mark tells a whole file from one cut at a value boundary.
+        ByteReader &in = d->decoder.in;
+        if (in.u32() != kMagic || !in.ok() || !in.atEnd()) {
+            d->failed = true;
+            return std::nullopt;
+        }
+    }
+    return records;
+}
+
+std::optional<QVariantList> TimelineCache::Reader::readRest()
+{
+    return read(remaining());
+}
+
+namespace {
+
+// A reader over the bytes, past the header; none when the header is not ours
+// or the end mark is missing.
+std::unique_ptr<TimelineCache::Reader::Data> readerData(
+    std::unique_ptr<TimelineCache::Reader::Data> data, const uchar *begin, qsizetype size)
+{
+    // Header (magic, version, count) and end mark.
+    if (!begin || size < 4 + 2 + 4 + 4 || qFromBigEndian<quint32>(begin + size - 4) != TimelineCache::kMagic)
+        return nullptr;
+    ByteReader in(begin, begin + size);
+    const quint32 magic = in.u32();
+    const quint16 version = in.u16();
+    const quint32 count = in.u32();
+    if (!in.ok() || magic != TimelineCache::kMagic || version == 0 || version > TimelineCache::kVersion
+        || qsizetype(count) > in.left())
+        return nullptr;
+    data->decoder.in = in;
+    data->remaining = count;
+    return data;
+}
+
+} // namespace
+
 TimelineCache::TimelineCache(QString filePath)
     : m_filePath(std::move(filePath))
 {
 }
 
+std::unique_ptr<TimelineCache::Reader> TimelineCache::open() const
+{
+    flushAll();
+    auto data = std::make_unique<Reader::Data>();
+    data->file.setFileName(m_filePath);
+    if (!data->file.open(QIODevice::ReadOnly))
+        return nullptr;
+    const qint64 size = data->file.size();
+    // Mapped, the pages of the records not read yet cost no memory.
+    const uchar *begin = size > 0 ? data->file.map(0, size) : nullptr;
+    if (!begin && size > 0) {
+        data->bytes = data->file.readAll();
+        begin = reinterpret_cast<const uchar *>(data->bytes.constData());
+    }
+    data = readerData(std::move(data), begin, begin ? size : 0);
+    return data ? std::unique_ptr<Reader>(new Reader(std::move(data))) : nullptr;
+}
+
 std::optional<QVariantList> TimelineCache::load() const
 {
-    QFile file(m_filePath);
-    if (!file.open(QIODevice::ReadOnly))
+    const std::unique_ptr<Reader> reader = open();
+    if (!reader)
         return std::nullopt;
-    return decode(file.readAll());
+    return reader->readRest();
 }
 
 bool TimelineCache::save(const QVariantList &records) const
 {
     return AtomicFile::write(m_filePath, encode(records));
+}
+
+void TimelineCache::saveInBackground(const QVariantList &records) const
+{
+    BackgroundWrites &writes = backgroundWrites();
+    QMutexLocker locker(&writes.lock);
+    writes.waiting.insert(m_filePath, records);
+    if (!writes.writing) {
+        writes.writing = true;
+        writes.worker.start([&writes] { writes.drain(); });
+    }
+}
+
+void TimelineCache::flushAll()
+{
+    BackgroundWrites &writes = backgroundWrites();
+    QMutexLocker locker(&writes.lock);
+    while (writes.writing)
+        writes.idle.wait(&writes.lock);
 }
 
 QByteArray TimelineCache::encode(const QVariantList &records)
@@ -243,19 +517,12 @@ QByteArray TimelineCache::encode(const QVariantList &records)
 
 std::optional<QVariantList> TimelineCache::decode(const QByteArray &bytes)
 {
-    QDataStream in(bytes);
-    setUp(in);
-    quint32 magic = 0;
-    quint16 version = 0;
-    in >> magic >> version;
-    if (in.status() != QDataStream::Ok || magic != kMagic || version == 0 || version > kVersion)
+    auto data = std::make_unique<Reader::Data>();
+    data->bytes = bytes;
+    const auto *begin = reinterpret_cast<const uchar *>(data->bytes.constData());
+    data = readerData(std::move(data), begin, data->bytes.size());
+    if (!data)
         return std::nullopt;
-    QVariantList records;
-    if (!readList(in, records, 0))
-        return std::nullopt;
-    quint32 end = 0;
-    in >> end;
-    if (in.status() != QDataStream::Ok || end != kMagic || !in.atEnd())
-        return std::nullopt;
-    return records;
+    Reader reader(std::move(data));
+    return reader.readRest();
 }

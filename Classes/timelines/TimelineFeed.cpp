@@ -66,6 +66,8 @@ void TimelineFeed::setEntries(const QVariantList &entries)
 
 bool TimelineFeed::removeStatus(qint64 statusId)
 {
+    // The whole list, never the first screen of it alone.
+    loadRestOfCache();
     QVariantList kept;
     kept.reserve(m_entries.size());
     for (const QVariant &entry : std::as_const(m_entries)) {
@@ -80,7 +82,32 @@ bool TimelineFeed::removeStatus(qint64 statusId)
     return true;
 }
 
+namespace {
+
+// Whether two entries are the same record: the same shared map (the common
+// case, a list and its merged copy), else the same id. This runs over every
+// entry of the list with every reply: the type is read without a call.
+bool sameEntry(const QVariant &a, const QVariant &b)
+{
+    static const QtPrivate::QMetaTypeInterface *const mapType = QMetaType::fromType<QVariantMap>().iface();
+    if (a.data_ptr().typeInterface() == mapType && b.data_ptr().typeInterface() == mapType
+        && static_cast<const QVariantMap *>(a.constData())
+               ->isSharedWith(*static_cast<const QVariantMap *>(b.constData())))
+        return true;
+    return TimelineFeed::entryId(a) == TimelineFeed::entryId(b);
+}
+
+} // namespace
+
 void TimelineFeed::replaceEntries(const QVariantList &entries)
+{
+    // A reply of the network replaces whatever part of the cached list is
+    // still to be read.
+    m_cacheReader.reset();
+    setEntriesReporting(entries);
+}
+
+void TimelineFeed::setEntriesReporting(const QVariantList &entries)
 {
     // Tell the screen what kind of change it is, so it can insert rows
     // instead of laying the whole list out again.
@@ -89,7 +116,7 @@ void TimelineFeed::replaceEntries(const QVariantList &entries)
     if (!m_entries.isEmpty() && added > 0) {
         auto sameIds = [](const QVariantList &a, qsizetype from, const QVariantList &b) {
             for (qsizetype i = 0; i < b.size(); ++i) {
-                if (entryId(a.at(from + i)) != entryId(b.at(i)))
+                if (!sameEntry(a.at(from + i), b.at(i)))
                     return false;
             }
             return true;
@@ -136,6 +163,7 @@ void TimelineFeed::prepare(bool startNow)
         m_client.clear();
     }
     m_sinceID = storedSinceId();
+    m_countFromId = RecordValue::int64(m_sinceID);
     m_theNumberOfNewTweets = 0;
     // Gap fill counts pages from here, for each load afresh.
     m_currentPage = 1;
@@ -164,6 +192,7 @@ void TimelineFeed::refresh(bool automatic)
         return;
     m_sinceID = storedSinceId();
     m_sinceIDNumber = RecordValue::int64(m_sinceID);
+    m_countFromId = m_sinceIDNumber;
     m_theNumberOfNewTweets = 0;
     m_currentPage = 1;
     if (m_source.refreshReplacesList(automatic)) {
@@ -208,6 +237,8 @@ void TimelineFeed::clearBadge()
 
 void TimelineFeed::handleReply(const QVariantList &page, const QString &identifier)
 {
+    // A reply joins the whole list, never the first screen of it alone.
+    loadRestOfCache();
     m_gapExhausted = m_gapRequests.remove(identifier) && pageEndsGap(page);
     if (m_loadingMore)
         mergeReply(page);
@@ -229,8 +260,10 @@ void TimelineFeed::firstLoadReply(const QVariantList &page)
     if (counts()) {
         m_sinceIDNumber = RecordValue::int64(storedSinceId());
         // The very first load of an account counts nothing.
-        if (m_sinceIDNumber == 0)
+        if (m_sinceIDNumber == 0) {
             sinceIdAdvance();
+            m_countFromId = m_sinceIDNumber;
+        }
         counting();
         if (m_theNumberOfNewTweets > 0 && gapOpen()) {
             gapFill();
@@ -297,6 +330,9 @@ void TimelineFeed::overLimit()
     m_badge = kOverLimitBadge;
     emit badgeChanged(m_badge);
     sinceIdAdvance();
+    // Past the limit the load counts no further: the pages still to come
+    // count against the advanced since id and leave "200+" alone.
+    m_countFromId = m_sinceIDNumber;
 }
 
 void TimelineFeed::counting()
@@ -304,13 +340,18 @@ void TimelineFeed::counting()
     // The entries of the list newer than the since id, counted once per
     // reply: the count is the number of new rows, whatever pages brought them.
     int count = 0;
+    const bool ordered = m_source.orderedById();
     for (const QVariant &entry : std::as_const(m_entries)) {
-        if (entryId(entry) > m_sinceIDNumber && m_source.countsAsNew(entry.toMap()))
+        const qint64 id = entryId(entry);
+        // Newest first: the rest of the list is older still.
+        if (ordered && id <= m_countFromId)
+            break;
+        if (id > m_countFromId && m_source.countsAsNew(entry.toMap()))
             ++count;
     }
     m_theNumberOfNewTweets = count;
     if (count > 0) {
-        m_badgeSinceId = m_sinceIDNumber;
+        m_badgeSinceId = m_countFromId;
         m_badge = QString::number(count);
         emit badgeChanged(m_badge);
     }
@@ -376,28 +417,50 @@ QString TimelineFeed::storedSinceId() const
 
 // ---- the cache file -------------------------------------------------------
 
-bool TimelineFeed::loadCache()
+bool TimelineFeed::loadCache(qsizetype firstCount)
 {
     m_firstLoad = false;
+    m_cacheReader.reset();
     const QString path = cacheFilePath();
     if (path.isEmpty())
         return false;
-    const std::optional<QVariantList> cached = TimelineCache(path).load();
-    if (!cached)
+    std::unique_ptr<TimelineCache::Reader> reader = TimelineCache(path).open();
+    if (!reader)
         return false;
-    replaceEntries(*cached);
+    const std::optional<QVariantList> first = reader->read(firstCount > 0 ? firstCount : reader->remaining());
+    if (!first)
+        return false;
+    replaceEntries(*first);
+    if (reader->remaining() > 0)
+        m_cacheReader = std::move(reader);
     return true;
+}
+
+void TimelineFeed::loadRestOfCache()
+{
+    if (!m_cacheReader)
+        return;
+    const std::unique_ptr<TimelineCache::Reader> reader = std::move(m_cacheReader);
+    const std::optional<QVariantList> rest = reader->readRest();
+    if (!rest) {
+        // A file that cannot be read whole reads as nothing.
+        qCWarning(lcTimelines) << "The cached list could not be read whole:" << cacheFilePath();
+        setEntriesReporting({});
+        return;
+    }
+    setEntriesReporting(m_entries + *rest);
 }
 
 void TimelineFeed::saveCache()
 {
-    // The one place the list is written: it could move off the window's
-    // thread as it is.
     const QString path = cacheFilePath();
     if (path.isEmpty() || !m_source.savesCache())
         return;
-    if (!TimelineCache(path).save(m_entries))
-        qCWarning(lcTimelines) << "Could not write" << path;
+    // Never a part of the list in place of the whole.
+    loadRestOfCache();
+    // Written on a worker: the list is shared, not copied, and a newer one
+    // given before it is written takes its place.
+    TimelineCache(path).saveInBackground(m_entries);
 }
 
 // ---- service callbacks ------------------------------------------------------
@@ -527,6 +590,28 @@ QVariantList TimelineFeed::appendNew(const QVariantList &list, const QVariantLis
 }
 
 QVariantList TimelineFeed::mergeById(const QVariantList &list, const QVariantList &page)
+{
+    // The usual page: newest first, every entry newer than the whole list
+    // (a refresh), or older than all of it (load more). It goes in at one
+    // end without looking at the list's other entries, which are newest
+    // first already (every list merged here is).
+    if (!page.isEmpty()) {
+        bool descending = true;
+        qint64 previous = entryId(page.first());
+        for (qsizetype i = 1; i < page.size() && descending; ++i) {
+            const qint64 id = entryId(page.at(i));
+            descending = id < previous;
+            previous = id;
+        }
+        if (descending && (list.isEmpty() || entryId(page.last()) > entryId(list.first())))
+            return page + list;
+        if (descending && entryId(page.first()) < entryId(list.last()))
+            return list + page;
+    }
+    return mergeBySorting(list, page);
+}
+
+QVariantList TimelineFeed::mergeBySorting(const QVariantList &list, const QVariantList &page)
 {
     // Pages come newest first, but a gap-fill page may belong anywhere in the
     // list: sort both by id (descending, stable) and join them, the page's

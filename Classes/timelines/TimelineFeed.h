@@ -3,6 +3,7 @@
 #include "OAuthSignInDelegate.h"
 #include "ServiceClient.h"
 #include "ServiceClientDelegate.h"
+#include "TimelineCache.h"
 
 #include <QObject>
 #include <QPointer>
@@ -11,6 +12,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <memory>
 #include <optional>
 
 class QTimer;
@@ -156,8 +158,12 @@ public:
     // Another account was opened: the list, the phases and the badge start
     // over (the page counter and the count stay, as the since id does).
     void resetForAccount();
-    // Cache load (true when a list was read) and Cache save.
-    bool loadCache();
+    // Cache load (true when a list was read): the first firstCount entries
+    // now (0: all), the rest by loadRestOfCache(), which every reply, save
+    // and list change does first. Cache save: written on a worker thread.
+    bool loadCache(qsizetype firstCount = 0);
+    void loadRestOfCache();
+    bool cachePartlyRead() const { return m_cacheReader != nullptr; }
     void saveCache();
     QString cacheFilePath() const;
     // Clears the badge (the count stays).
@@ -170,7 +176,12 @@ public:
     // An entry's "id" compared as a signed 64-bit number (0 when missing).
     static qint64 entryId(const QVariant &entry);
     // Pages merged by id: newest first, each id once (the newer copy wins).
+    // The list is newest first, as every list merged here is.
     static QVariantList mergeById(const QVariantList &list, const QVariantList &page);
+    // The same by sorting both together: the way of a page that lands
+    // among the list's entries (gap fill), and the floor of the merge
+    // benchmark.
+    static QVariantList mergeBySorting(const QVariantList &list, const QVariantList &page);
     // The page's entries not held yet, appended in the page's order (lists
     // that are not ordered by id: favorites, search results, people).
     static QVariantList appendNew(const QVariantList &list, const QVariantList &page);
@@ -216,6 +227,7 @@ private:
     void firstLoadReply(const QVariantList &page);
     void mergeReply(const QVariantList &page);
     void replaceEntries(const QVariantList &entries);
+    void setEntriesReporting(const QVariantList &entries);
     void counting();
     void sinceIdAdvance();
     bool gapOpen() const;
@@ -232,6 +244,8 @@ private:
     QString m_accountName;
     QPointer<ServiceClient> m_client;
     QVariantList m_entries;
+    // The cached list's entries not read yet (after the first screen).
+    std::unique_ptr<TimelineCache::Reader> m_cacheReader;
     bool m_loaded = false;
     bool m_loadingMore = false;
     bool m_firstLoad = false;
@@ -243,6 +257,11 @@ private:
     QString m_key;
     QString m_sinceID;
     qint64 m_sinceIDNumber = 0;
+    // The since id a load counts against, fixed from its start: a load of
+    // several requests (received and sent messages) advances the since id
+    // with its first reply, and its other replies must not count against
+    // that.
+    qint64 m_countFromId = 0;
     // The gap-fill request under way (one at a time), and whether the page
     // being handled ended the gap.
     QSet<QString> m_gapRequests;

@@ -48,7 +48,7 @@ TimelineViewController::TimelineViewController(QWidget *parent)
     connect(m_feed, &TimelineFeed::badgeChanged, this,
         [this](const QString &badge) { tabBarItem()->setBadgeValue(badge); });
     connect(m_feed, &TimelineFeed::placeTable, this, &TimelineViewController::placeTable);
-    connect(m_feed, &TimelineFeed::reloadNeeded, this, &TimelineViewController::reloadTable);
+    connect(m_feed, &TimelineFeed::reloadNeeded, this, &TimelineViewController::refreshRows);
     connect(m_feed, &TimelineFeed::replyEnded, this, &TimelineViewController::onReplyEnded);
     connect(m_feed, &TimelineFeed::noEntries, this, &TimelineViewController::showNoEntries);
     connect(m_feed, &TimelineFeed::activityChanged, this, [this](bool shown) {
@@ -178,7 +178,9 @@ void TimelineViewController::resetForAccount()
 void TimelineViewController::loadStatus()
 {
     m_readingCache = true;
-    const bool read = m_feed->loadCache();
+    // The first screen of the cached list now, the rest once the window
+    // is drawn.
+    const bool read = m_feed->loadCache(firstScreenEntries());
     m_readingCache = false;
     if (!read)
         return;
@@ -187,7 +189,21 @@ void TimelineViewController::loadStatus()
     scrollToHideReloadRow();
     if (!m_pictureCache)
         m_pictureCache = std::make_shared<ProfileImageCache>();
-    FirstPaint::whenWindowPainted(this, [this] { fetchPictures(0, int(shownList().size())); });
+    FirstPaint::whenWindowPainted(this, [this] {
+        m_readingCache = true;
+        m_feed->loadRestOfCache();
+        m_readingCache = false;
+        fetchPictures(0, int(shownList().size()));
+    });
+}
+
+int TimelineViewController::firstScreenEntries() const
+{
+    // Rows of the smallest height that fill the window twice over: the
+    // first screen and the half screen below it that is measured with it.
+    const QWidget *screen = window();
+    const int height = std::max(480, screen ? screen->height() : 0);
+    return 2 * height / TimelineRowHeight::kMinimum + 1;
 }
 
 void TimelineViewController::applyFontSizeSetting(TimelineCell *cell)
@@ -208,14 +224,55 @@ void TimelineViewController::removeEntry(qint64 statusId)
 
 void TimelineViewController::onEntriesChanged(TimelineFeed::Change change)
 {
+    const bool inStep = m_myView && m_shownGeneration == m_listGeneration;
     ++m_listGeneration;
     listChanged();
     // Only the entries that came in need their pictures; a list read from
     // the cache fetches once the window is drawn.
-    if (change.kind == TimelineFeed::Change::Inserted)
-        fetchPictures(change.first, change.count);
-    else if (!m_readingCache)
+    if (change.kind == TimelineFeed::Change::Inserted) {
+        if (!m_readingCache)
+            fetchPictures(change.first, change.count);
+        // The rows shown so far stay as they are; the new ones are put in
+        // among them.
+        if (inStep && &shownList() == &m_feed->entries()
+            && m_shownIds.size() + change.count == m_feed->entries().size())
+            insertRows(change.first, change.count);
+    } else if (!m_readingCache) {
         fetchPictures(0, int(m_feed->entries().size()));
+    }
+}
+
+void TimelineViewController::insertRows(int first, int count)
+{
+    const ReadingPlace place = readingPlace();
+    QList<IndexPath> paths;
+    paths.reserve(count);
+    QVector<qint64> ids;
+    ids.reserve(count);
+    for (int i = first; i < first + count; ++i) {
+        paths.append(IndexPath{1, i});
+        ids.append(entryId(shownList().at(i)));
+    }
+    m_shownIds.insert(first, count, 0);
+    std::copy(ids.cbegin(), ids.cend(), m_shownIds.begin() + first);
+    m_shownGeneration = m_listGeneration;
+    m_myView->insertRowsAtIndexPaths(paths);
+    keepReadingPlace(place);
+}
+
+void TimelineViewController::refreshRows()
+{
+    if (!m_myView)
+        return;
+    if (m_shownGeneration != m_listGeneration) {
+        reloadTable();
+        return;
+    }
+    // The rows are those laid out: the ones on screen are filled again
+    // (the colours of new entries once the badge has changed).
+    const QList<IndexPath> visible = m_myView->indexPathsForVisibleRows();
+    if (!visible.isEmpty())
+        m_myView->reloadRowsAtIndexPaths(visible);
 }
 
 void TimelineViewController::showLoadingCover()
@@ -395,23 +452,33 @@ int TimelineViewController::rowHeight(const IndexPath &indexPath, bool estimate)
     const int width = rowWidth();
     // Keyed by the font's size, not the setting's text: a missing setting
     // and "Small" (written by the first row filled) measure alike.
-    const QFont font = TimelineRowHeight::textFont(fontSizeSetting());
+    const QString setting = fontSizeSetting();
+    if (!m_rowFont || setting != m_rowFontSetting) {
+        m_rowFont = TimelineRowHeight::textFont(setting);
+        m_rowFontSetting = setting;
+    }
+    const QFont &font = *m_rowFont;
     const int pixelSize = font.pixelSize();
-    if (width != m_heightsWidth || pixelSize != m_heightsPixelSize || m_heights.size() > kHeightCacheLimit) {
+    // Room for every row of the list twice over: a long list is never
+    // measured again whole because it outgrew the cache.
+    const qsizetype limit = std::max<qsizetype>(kHeightCacheLimit, 2 * shownList().size());
+    if (width != m_heightsWidth || pixelSize != m_heightsPixelSize || m_heights.size() > limit) {
         m_heights.clear();
         m_heightsWidth = width;
         m_heightsPixelSize = pixelSize;
     }
-    const QString measuring = TimelineRowHeight::measuringText(RecordValue::text(content.text), name);
-    // The measured text's height is kept; the base is the member's.
+    // The key shares the record's texts; the measured text's height is
+    // kept, the base is the member's.
+    const HeightKey key{RecordValue::text(content.text), name};
     int measured = 0;
-    if (auto it = m_heights.constFind(measuring); it != m_heights.constEnd()) {
+    if (auto it = m_heights.constFind(key); it != m_heights.constEnd()) {
         measured = *it;
     } else if (estimate) {
-        measured = TimelineRowHeight::estimatedHeight(measuring, pixelSize, width);
+        measured
+            = TimelineRowHeight::estimatedHeight(TimelineRowHeight::measuringText(key.text, name), pixelSize, width);
     } else {
-        measured = TimelineRowHeight::measuredHeight(measuring, font, width);
-        m_heights.insert(measuring, measured);
+        measured = TimelineRowHeight::measuredHeight(TimelineRowHeight::measuringText(key.text, name), font, width);
+        m_heights.insert(key, measured);
     }
     return std::max(rowHeightBase() + measured, TimelineRowHeight::kMinimum) + 1;
 }
@@ -478,31 +545,45 @@ void TimelineViewController::scrollToHideReloadRow(bool animated)
         m_myView->setContentOffset(QPoint(0, kHiddenReloadRowOffset), animated);
 }
 
+TimelineViewController::ReadingPlace TimelineViewController::readingPlace() const
+{
+    // The row being read: the first entry row whose top is on screen.
+    ReadingPlace place;
+    if (!m_myView || isAtTop() || m_shownIds.isEmpty())
+        return place;
+    const int offset = m_myView->contentOffset().y();
+    const QList<IndexPath> visible = m_myView->indexPathsForVisibleRows();
+    for (const IndexPath &path : visible) {
+        if (path.section != 1 || path.row >= m_shownIds.size())
+            continue;
+        const QRect rect = m_myView->rectForRowAtIndexPath(path);
+        if (rect.top() < offset && rect.bottom() < offset + rect.height() / 2)
+            continue;
+        place.id = m_shownIds.at(path.row);
+        place.top = rect.top() - offset;
+        place.anchored = true;
+        break;
+    }
+    return place;
+}
+
+void TimelineViewController::keepReadingPlace(const ReadingPlace &place)
+{
+    if (!place.anchored)
+        return;
+    const qsizetype row = m_shownIds.indexOf(place.id);
+    if (row >= 0) {
+        const QRect rect = m_myView->rectForRowAtIndexPath(IndexPath{1, int(row)});
+        m_myView->setContentOffset(QPoint(0, std::max(0, rect.top() - place.top)), false);
+    }
+}
+
 void TimelineViewController::reloadTable()
 {
     // A table not made yet is filled when the reply places it.
     if (!m_myView)
         return;
-    // The row being read: the first entry row whose top is on screen.
-    qint64 anchorId = 0;
-    int anchorTop = 0;
-    bool anchored = false;
-    if (!isAtTop() && !m_shownIds.isEmpty()) {
-        const int offset = m_myView->contentOffset().y();
-        const QList<IndexPath> visible = m_myView->indexPathsForVisibleRows();
-        for (const IndexPath &path : visible) {
-            if (path.section != 1 || path.row >= m_shownIds.size())
-                continue;
-            const QRect rect = m_myView->rectForRowAtIndexPath(path);
-            if (rect.top() < offset && rect.bottom() < offset + rect.height() / 2)
-                continue;
-            anchorId = m_shownIds.at(path.row);
-            anchorTop = rect.top() - offset;
-            anchored = true;
-            break;
-        }
-    }
-
+    const ReadingPlace place = readingPlace();
     m_shownIds.clear();
     m_shownIds.reserve(shownList().size());
     for (const QVariant &entry : shownList())
@@ -510,14 +591,7 @@ void TimelineViewController::reloadTable()
     m_shownGeneration = m_listGeneration;
     m_laidOutWidth = rowWidth();
     m_myView->reloadData();
-
-    if (anchored) {
-        const qsizetype row = m_shownIds.indexOf(anchorId);
-        if (row >= 0) {
-            const QRect rect = m_myView->rectForRowAtIndexPath(IndexPath{1, int(row)});
-            m_myView->setContentOffset(QPoint(0, std::max(0, rect.top() - anchorTop)), false);
-        }
-    }
+    keepReadingPlace(place);
 }
 
 QString TimelineViewController::fontSizeSetting()

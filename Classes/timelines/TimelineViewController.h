@@ -6,6 +6,7 @@
 #include "ViewController.h"
 
 #include <QColor>
+#include <QFont>
 #include <QHash>
 #include <QImage>
 #include <QVariantList>
@@ -222,6 +223,9 @@ protected:
 
     // Reloads the whole table keeping the row being read where it is.
     void reloadTable();
+    // After a reply: the table laid out again where the list's rows changed
+    // in another way than inserted rows; the rows on screen filled again.
+    void refreshRows();
     void placeTable(int reloadPeriodMs);
     void scrollToHideReloadRow(bool animated = false);
     void showActivity();
@@ -229,7 +233,28 @@ protected:
     void fetchPictures(int first, int count);
 
 private:
+    // The row being read, and where its top is on screen.
+    struct ReadingPlace
+    {
+        qint64 id = 0;
+        int top = 0;
+        bool anchored = false;
+    };
+    // Measured heights are kept by the texts measured.
+    struct HeightKey
+    {
+        QString text;
+        QString name;
+        bool operator==(const HeightKey &other) const { return text == other.text && name == other.name; }
+        friend size_t qHash(const HeightKey &key, size_t seed = 0) { return qHashMulti(seed, key.text, key.name); }
+    };
+
     void onEntriesChanged(TimelineFeed::Change change);
+    void insertRows(int first, int count);
+    ReadingPlace readingPlace() const;
+    void keepReadingPlace(const ReadingPlace &place);
+    // How many entries of the cache are read before the first frame.
+    int firstScreenEntries() const;
     void onReplyEnded(bool scrollAway);
     bool isAtTop() const;
     void showNoEntries();
@@ -258,8 +283,11 @@ private:
     quint64 m_shownGeneration = 0;
     // Measured heights by measuring text, for the width and font size they
     // were measured with.
-    QHash<QString, int> m_heights;
+    QHash<HeightKey, int> m_heights;
     int m_heightsWidth = -1;
+    // The rows' font, made again only when its setting changes.
+    std::optional<QFont> m_rowFont;
+    QString m_rowFontSetting;
     int m_heightsPixelSize = 0;
     int m_laidOutWidth = -1;
     bool m_showingActivity = false;

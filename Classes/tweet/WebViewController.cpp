@@ -1,6 +1,7 @@
 #include "WebViewController.h"
 
 #include "ActivitySpinner.h"
+#include "BrowserWebSurface.h"
 #include "LoggingCategories.h"
 #include "NetworkActivityIndicator.h"
 #include "ORSTinyURLShortener.h"
@@ -13,14 +14,6 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#ifdef QUILLPOST_HAS_WEBENGINE
-#include <QWebEngineHistory>
-#include <QWebEnginePage>
-#include <QWebEngineProfile>
-#include <QWebEngineSettings>
-#include <QWebEngineView>
-#endif
-
 WebViewController::WebViewController(QWidget *parent)
     : ViewController(parent)
     , m_ui(std::make_unique<Ui::WebViewController>())
@@ -32,11 +25,11 @@ WebViewController::~WebViewController()
 {
     if (m_loading)
         NetworkActivityIndicator::shared().hide();
-#ifdef QUILLPOST_HAS_WEBENGINE
-    // The page must go before the profile it was made with.
-    delete m_webView;
-    m_webView = nullptr;
-#endif
+}
+
+QWebEngineView *WebViewController::webView() const
+{
+    return m_web ? m_web->view() : nullptr;
 }
 
 QToolButton *WebViewController::stopButton() const
@@ -70,30 +63,30 @@ void WebViewController::loadView()
     holderLayout->setContentsMargins(0, 0, 0, 0);
     m_ui->indicator->hide();
     setStopImages(false);
+    QString why = tr("built without a web engine");
 #ifdef QUILLPOST_HAS_WEBENGINE
-    // No storage name: an off-the-record profile, whose cache and cookies
-    // live in memory only and go with this screen.
-    m_profile = new QWebEngineProfile(this);
-    m_profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
-    m_profile->setHttpCacheMaximumSize(1);
-    m_webView = new QWebEngineView(m_ui->webViewHolder);
-    m_webView->setPage(new QWebEnginePage(m_profile, m_webView));
-    holderLayout->addWidget(m_webView);
-    connect(m_webView, &QWebEngineView::loadStarted, this, &WebViewController::loadStarted);
-    connect(m_webView, &QWebEngineView::loadFinished, this, &WebViewController::loadEnded);
-    connect(m_webView, &QWebEngineView::urlChanged, this, &WebViewController::updateHistoryButtons);
-    connect(m_webView, &QWebEngineView::titleChanged, this, [this](const QString &title) {
+    // The engine comes in with the first page opened.
+    BrowserWebSurface::Events events;
+    events.loadStarted = [this] { loadStarted(); };
+    events.loadFinished = [this](bool ok) { loadEnded(ok); };
+    events.urlChanged = [this] { updateHistoryButtons(); };
+    events.titleChanged = [this](const QString &title) {
         if (!title.isEmpty())
             setTitle(title);
-    });
-    connect(m_ui->backButton, &QToolButton::clicked, m_webView, &QWebEngineView::back);
-    connect(m_ui->forwardButton, &QToolButton::clicked, m_webView, &QWebEngineView::forward);
-#else
-    auto *note = new QLabel(tr("This version shows web pages in your browser: use the Action button."));
-    note->setWordWrap(true);
-    note->setAlignment(Qt::AlignCenter);
-    holderLayout->addWidget(note);
+    };
+    m_web = BrowserWebSurface::create(m_ui->webViewHolder, std::move(events), &why);
 #endif
+    if (m_web) {
+        holderLayout->addWidget(m_web->widget());
+        connect(m_ui->backButton, &QToolButton::clicked, this, [this] { m_web->back(); });
+        connect(m_ui->forwardButton, &QToolButton::clicked, this, [this] { m_web->forward(); });
+    } else {
+        qCInfo(lcTweet, "Web pages open in the system's browser: %s", qPrintable(why));
+        auto *note = new QLabel(tr("This version shows web pages in your browser: use the Action button."));
+        note->setWordWrap(true);
+        note->setAlignment(Qt::AlignCenter);
+        holderLayout->addWidget(note);
+    }
     connect(m_ui->stopButton, &QToolButton::clicked, this, &WebViewController::stopReload);
     connect(m_ui->actionButton, &QToolButton::clicked, this, &WebViewController::showActionMenu);
     emptyCache();
@@ -102,10 +95,8 @@ void WebViewController::loadView()
 
 void WebViewController::emptyCache()
 {
-#ifdef QUILLPOST_HAS_WEBENGINE
-    if (m_profile)
-        m_profile->clearHttpCache();
-#endif
+    if (m_web)
+        m_web->clearHttpCache();
 }
 
 void WebViewController::load(const QUrl &address)
@@ -125,12 +116,10 @@ void WebViewController::load(const QUrl &address)
 
 void WebViewController::startPendingLoad()
 {
-#ifdef QUILLPOST_HAS_WEBENGINE
-    if (m_webView && m_pendingAddress.isValid() && !m_loadIssued) {
+    if (m_web && m_pendingAddress.isValid() && !m_loadIssued) {
         m_loadIssued = true;
-        m_webView->load(m_pendingAddress);
+        m_web->load(m_pendingAddress);
     }
-#endif
 }
 
 void WebViewController::viewDidAppear(bool animated)
@@ -141,10 +130,8 @@ void WebViewController::viewDidAppear(bool animated)
 
 QUrl WebViewController::currentAddress() const
 {
-#ifdef QUILLPOST_HAS_WEBENGINE
-    if (m_webView && !m_webView->url().isEmpty())
-        return m_webView->url();
-#endif
+    if (m_web && !m_web->url().isEmpty())
+        return m_web->url();
     return m_pendingAddress;
 }
 
@@ -187,34 +174,27 @@ void WebViewController::setStopImages(bool loading)
 
 void WebViewController::updateHistoryButtons()
 {
-#ifdef QUILLPOST_HAS_WEBENGINE
-    m_ui->backButton->setEnabled(m_webView && m_webView->history()->canGoBack());
-    m_ui->forwardButton->setEnabled(m_webView && m_webView->history()->canGoForward());
-#else
-    m_ui->backButton->setEnabled(false);
-    m_ui->forwardButton->setEnabled(false);
-#endif
+    m_ui->backButton->setEnabled(m_web && m_web->canGoBack());
+    m_ui->forwardButton->setEnabled(m_web && m_web->canGoForward());
 }
 
 void WebViewController::stopReload()
 {
-#ifdef QUILLPOST_HAS_WEBENGINE
+    if (!m_web)
+        return;
     if (m_loading) {
-        m_webView->stop();
+        m_web->stop();
         loadEnded(false);
     } else {
-        m_webView->reload();
+        m_web->reload();
     }
-#endif
 }
 
 void WebViewController::viewWillDisappear(bool animated)
 {
     ViewController::viewWillDisappear(animated);
-#ifdef QUILLPOST_HAS_WEBENGINE
-    if (animated && m_loading && m_webView)
-        m_webView->stop();
-#endif
+    if (animated && m_loading && m_web)
+        m_web->stop();
     emptyCache();
 }
 

@@ -8,9 +8,9 @@
 
 #include <memory>
 
+class BrowserWebSurface;
 class ORSTinyURLShortener;
 class QToolButton;
-class QWebEngineProfile;
 class QWebEngineView;
 namespace Ui {
 class WebViewController;
@@ -38,7 +38,8 @@ public:
     // The short address of the last "Tweet the link".
     QString shortenURL() const { return m_shortenURL; }
 
-    QWebEngineView *webView() const { return m_webView; }
+    // The engine's view, in its module; null without one.
+    QWebEngineView *webView() const;
     QToolButton *stopButton() const;
     QToolButton *backButton() const;
     QToolButton *forwardButton() const;
@@ -64,8 +65,7 @@ private:
     void tweetTheLink();
 
     std::unique_ptr<Ui::WebViewController> m_ui;
-    QWebEngineProfile *m_profile = nullptr;
-    QWebEngineView *m_webView = nullptr;
+    std::unique_ptr<BrowserWebSurface> m_web;
     QPointer<ORSTinyURLShortener> m_shortening;
     QUrl m_pendingAddress;
     QString m_shortenURL;

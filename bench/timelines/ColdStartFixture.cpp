@@ -1,7 +1,7 @@
 // Prepares a home folder for the cold-start measurement: one signed-in
-// account "alice" whose Home cache holds 200 entries.
+// account "alice" whose Home cache holds COUNT entries (200 by default).
 //
-// Run: QUILLPOST_HOME=DIR QUILLPOST_CREDENTIALS=file cold_start_fixture
+// Run: QUILLPOST_HOME=DIR QUILLPOST_CREDENTIALS=file cold_start_fixture [COUNT]
 #include "AccountList.h"
 #include "AppPaths.h"
 #include "CredentialStore.h"
@@ -11,14 +11,17 @@
 #include <QCoreApplication>
 #include <QTextStream>
 
+#include <algorithm>
+
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QString name = QStringLiteral("alice");
+    const int count = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 200;
     QVariantList entries;
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < count; ++i) {
         const QString author = QStringLiteral("user%1").arg(i % 40);
-        entries.append(QVariantMap{{QStringLiteral("id"), qint64(5000000000LL + 200 - i)},
+        entries.append(QVariantMap{{QStringLiteral("id"), qint64(5000000000LL + count - i)},
             {QStringLiteral("text"),
                 QStringLiteral("Entry %1: three meetings before lunch, send help #seoul http://example.com/%1").arg(i)},
             {QStringLiteral("created_at"), qint64(1797300000 - i * 600)},

@@ -134,7 +134,7 @@ void BM_ResidentMemory(benchmark::State &state)
             picture.fill(QColor::fromHsv(i, 160, 200));
             pictures->insert(QStringLiteral("user%1").arg(i), picture);
         }
-        screen.setProfileImagesDic(pictures);
+        screen.setPictureCache(pictures);
         screen.setReceivedStatuses(entries(1000));
         screen.ensureViewLoaded();
         screen.myView()->show();

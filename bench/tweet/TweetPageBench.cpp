@@ -88,7 +88,7 @@ void BM_RowChoiceToPagePainted(benchmark::State &state)
     navigation.resize(400, 600);
     navigation.show();
     home->ensureViewLoaded();
-    home->setProfileImagesDic(std::make_shared<ProfileImageCache>());
+    home->setPictureCache(std::make_shared<ProfileImageCache>());
     home->setReceivedStatuses(entries());
     home->myView()->show();
     home->myView()->reloadData();

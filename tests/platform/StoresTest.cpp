@@ -37,6 +37,51 @@ TEST(SettingsStore, WritesAreOnDiskAtOnceAndTyped)
     EXPECT_FALSE(SettingsStore(path).contains(QStringLiteral("id")));
 }
 
+// Setting what the file holds already writes nothing (every write is a lock
+// file, a rename and two flushes to disk); a change is written as before.
+TEST(SettingsStore, UnchangedValuesAreNotWrittenAgain)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("settings.ini"));
+    SettingsStore store(path);
+    store.setObject(QStringLiteral("alice"), QStringLiteral("id"));
+    store.setBool(true, QStringLiteral("crop"));
+    store.setObject(QStringLiteral("5"), QStringLiteral("autoref"));
+    store.setObject(QByteArray("\x01\x02geometry"), QStringLiteral("geometry"));
+    // A comment is dropped by any rewrite of the file: it tells whether one
+    // happened.
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::Append));
+        file.write("; untouched\n");
+    }
+    auto untouched = [&] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) && file.readAll().contains("; untouched");
+    };
+    auto setAgain = [](SettingsStore &writer) {
+        writer.setObject(QStringLiteral("alice"), QStringLiteral("id"));
+        writer.setBool(true, QStringLiteral("crop"));
+        writer.setObject(QStringLiteral("5"), QStringLiteral("autoref"));
+        writer.setObject(QByteArray("\x01\x02geometry"), QStringLiteral("geometry"));
+        writer.removeObjectForKey(QStringLiteral("never-set"));
+    };
+    setAgain(store);
+    EXPECT_TRUE(untouched());
+    SettingsStore fresh(path); // reads the values back from the file
+    setAgain(fresh);
+    EXPECT_TRUE(untouched());
+
+    store.setObject(QStringLiteral("bob"), QStringLiteral("id"));
+    EXPECT_FALSE(untouched());
+    EXPECT_EQ(SettingsStore(path).stringForKey(QStringLiteral("id")), QStringLiteral("bob"));
+    // Another store's change is seen before comparing: setting the old value
+    // again writes it.
+    SettingsStore(path).setObject(QStringLiteral("carol"), QStringLiteral("id"));
+    store.setObject(QStringLiteral("bob"), QStringLiteral("id"));
+    EXPECT_EQ(SettingsStore(path).stringForKey(QStringLiteral("id")), QStringLiteral("bob"));
+}
+
 TEST(SettingsStore, StandardStoreLivesUnderTheHomeFolder)
 {
     SettingsStore::resetStandard();

@@ -14,14 +14,17 @@
 #include "QuillpostAppDelegate.h"
 #include "RootViewController.h"
 #include "ShellTesting.h"
+#include "SignInWebSurface.h"
 #include "SingleInstance.h"
 #include "TableView.h"
 #include "TwitterController.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -71,6 +74,29 @@ TEST_F(LaunchTest, FirstStartShowsTheEmptyListWithTheEntryScreenOverIt)
     EXPECT_EQ(root()->modalViewController(), entry);
     EXPECT_TRUE(entry->idTextField()->hasFocus() || QApplication::focusWidget() == entry->idTextField());
     EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+}
+
+// The web engine is only for the sign-in page: a start, with an account and
+// without, does not load it (its libraries alone are over 20 MiB of memory).
+TEST_F(LaunchTest, AStartDoesNotLoadTheWebEngine)
+{
+    auto engineMapped = [] {
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6WebEngineCore");
+    };
+    launch();
+    EXPECT_FALSE(engineMapped());
+    AlertView::dismissAll();
+    delegate.reset();
+
+    writeAccounts({QStringLiteral("alice")});
+    CredentialStore::shared().setTokenData(
+        QStringLiteral("alice"), QStringLiteral("oauth_token=t&oauth_token_secret=s"));
+    launch();
+    ASSERT_EQ(delegate->navigationController()->topViewController(), shell());
+    TestEnvironment::processEventsFor(100);
+    EXPECT_FALSE(SignInWebSurface::moduleLoaded());
+    EXPECT_FALSE(engineMapped());
 }
 
 TEST_F(LaunchTest, AddingAnAccountAppendsARowAndWritesTheList)

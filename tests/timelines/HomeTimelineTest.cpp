@@ -543,6 +543,7 @@ TEST_F(HomeTimelineTest, TheOtherTabsLoadWithTheirOwnKeysFilesAndRows)
             },
             15000))
             << c.key.toStdString();
+        TimelineCache::flushAll();
         EXPECT_EQ(c.screen->key(), c.key);
         EXPECT_EQ(idsOf(c.screen->receivedStatuses()), (QList<qint64>{c.id})) << c.key.toStdString();
         EXPECT_EQ(SettingsStore::standard().stringForKey(c.key), QString::number(c.id));
@@ -561,4 +562,56 @@ TEST_F(HomeTimelineTest, TheOtherTabsLoadWithTheirOwnKeysFilesAndRows)
     auto *cell = qobject_cast<TimelineCell *>(messages.cellForRowAtIndexPath(messages.myView(), IndexPath{1, 0}));
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->cellName(), QStringLiteral("To: alice"));
+}
+
+// A long cached list: the first screen of it is read and laid out before the
+// window is drawn, the rest once it has been; nothing done meanwhile works on
+// the first part alone.
+TEST_F(HomeTimelineTest, ALongCachedListShowsItsFirstScreenFirstAndTheRestOnceDrawn)
+{
+    QVariantList cached;
+    for (int i = 0; i < 300; ++i) {
+        cached.append(QVariantMap{{QStringLiteral("id"), qint64(5000 - i)},
+            {QStringLiteral("text"), QStringLiteral("cached entry %1").arg(i)},
+            {QStringLiteral("created_at"), qint64(1267401600 - i)},
+            {QStringLiteral("user"), QVariantMap{{QStringLiteral("screen_name"), QStringLiteral("bob")}}}});
+    }
+    ASSERT_TRUE(TimelineCache(cachePath()).save(cached));
+    // Shown, the cache read as the view is made, the window not drawn yet.
+    auto undrawn = [&] {
+        auto s = std::make_unique<HomeViewController>();
+        s->setTwitterController(&shell);
+        s->resize(320, 480);
+        s->show();
+        return s;
+    };
+
+    screen = undrawn();
+    const qsizetype first = screen->receivedStatuses().size();
+    EXPECT_GT(first, 10);
+    EXPECT_LT(first, 300);
+    EXPECT_EQ(screen->receivedStatuses(), cached.mid(0, first));
+    EXPECT_EQ(screen->myView()->numberOfRowsInSection(1), first);
+    ASSERT_TRUE(TestEnvironment::waitUntil([&] { return screen->receivedStatuses().size() == 300; }, 5000));
+    EXPECT_EQ(screen->receivedStatuses(), cached);
+    EXPECT_EQ(screen->myView()->numberOfRowsInSection(1), 300);
+
+    // A save before the window is drawn writes the whole list.
+    screen = undrawn();
+    ASSERT_LT(screen->receivedStatuses().size(), 300);
+    screen->saveStatus();
+    EXPECT_EQ(screen->receivedStatuses(), cached);
+    EXPECT_EQ(*TimelineCache(cachePath()).load(), cached);
+
+    // So does a reply: its page joins the whole list.
+    screen = undrawn();
+    ASSERT_LT(screen->receivedStatuses().size(), 300);
+    screen->feed().setAccountName(QStringLiteral("alice"));
+    screen->feed().prepare(false);
+    screen->setLoadingMore(true);
+    screen->statusesReceived(QVariantList{QVariantMap{{QStringLiteral("id"), qint64(6000)},
+                                 {QStringLiteral("text"), QStringLiteral("new")}}},
+        QStringLiteral("refresh"));
+    EXPECT_EQ(screen->receivedStatuses().size(), 301);
+    EXPECT_EQ(screen->receivedStatuses().mid(1), cached);
 }

@@ -364,8 +364,10 @@ TEST_F(MessagesTest, OpeningShowsTheCacheThenTheNewest20And20SortedTogether)
     const qint64 late = message("bob", "alice", clock + 3);
 
     auto screen = newScreen<MessageViewController>();
+    // The first screen of the cache is read before the window is drawn, the
+    // rest after it.
+    ASSERT_TRUE(TestEnvironment::waitUntil([&] { return screen->sortedArray().size() == 40; }, 5000));
     const QList<qint64> cachedTimes = times(screen->sortedArray());
-    ASSERT_EQ(cachedTimes.size(), 40);
     EXPECT_TRUE(std::is_sorted(cachedTimes.rbegin(), cachedTimes.rend()));
     ASSERT_TRUE(loaded(*screen));
 

@@ -110,3 +110,81 @@ TEST_F(TimelineCacheTest, DeepNestingIsRefusedNotRecursedForever)
         value = QVariantList{value};
     EXPECT_FALSE(TimelineCache::decode(TimelineCache::encode(QVariantList{value})).has_value());
 }
+
+TEST_F(TimelineCacheTest, ReadsAPartFirstAndTheRestLater)
+{
+    QVariantList records;
+    for (int i = 0; i < 50; ++i) {
+        QVariantMap status = sampleStatus();
+        status.insert(QStringLiteral("id"), qint64(100 - i));
+        records.append(status);
+    }
+    ASSERT_TRUE(TimelineCache(path).save(records));
+
+    auto reader = TimelineCache(path).open();
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(reader->remaining(), 50);
+    const auto first = reader->read(12);
+    ASSERT_TRUE(first.has_value());
+    EXPECT_EQ(*first, records.mid(0, 12));
+    EXPECT_EQ(reader->remaining(), 38);
+    const auto rest = reader->readRest();
+    ASSERT_TRUE(rest.has_value());
+    EXPECT_EQ(*first + *rest, records);
+    EXPECT_EQ(reader->remaining(), 0);
+
+    // The keys, and short texts that repeat, are one text shared by every
+    // record, not a copy each.
+    const QVariantMap a = rest->first().toMap();
+    const QVariantMap b = rest->last().toMap();
+    EXPECT_EQ(a.firstKey().constData(), b.firstKey().constData());
+    EXPECT_EQ(a.value(QStringLiteral("user")).toMap().value(QStringLiteral("screen_name")).toString().constData(),
+        b.value(QStringLiteral("user")).toMap().value(QStringLiteral("screen_name")).toString().constData());
+
+    // Records missing after the part already read (a file cut short that
+    // still ends with the end mark): the part was handed over, the rest
+    // reads as nothing.
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    const QByteArray bytes = file.readAll();
+    file.resize(0);
+    file.write(bytes.left(bytes.size() * 3 / 4) + bytes.right(4));
+    file.close();
+    auto spoilt = TimelineCache(path).open();
+    ASSERT_NE(spoilt, nullptr);
+    ASSERT_TRUE(spoilt->read(5).has_value());
+    EXPECT_FALSE(spoilt->readRest().has_value());
+    EXPECT_FALSE(spoilt->read(1).has_value());
+    EXPECT_FALSE(TimelineCache(path).load().has_value());
+}
+
+// Lists saved in the background, one after another faster than they are
+// written: the newest is what the file holds once the writes are flushed (as
+// the application does before it quits), and a read made after a save sees
+// that save.
+TEST_F(TimelineCacheTest, BackgroundSavesLeaveTheNewestListOnDisk)
+{
+    QVariantList records;
+    for (int i = 0; i < 30; ++i) {
+        QVariantMap status = sampleStatus();
+        status.insert(QStringLiteral("id"), qint64(1000 + i));
+        records.prepend(status);
+        TimelineCache(path).saveInBackground(records);
+    }
+    TimelineCache::flushAll();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const auto onDisk = TimelineCache::decode(file.readAll());
+    ASSERT_TRUE(onDisk.has_value());
+    EXPECT_EQ(*onDisk, records);
+
+    records.removeLast();
+    TimelineCache(path).saveInBackground(records);
+    EXPECT_EQ(*TimelineCache(path).load(), records);
+    const QString other = AppPaths::documentPath(QStringLiteral("mentions.db"));
+    TimelineCache(other).saveInBackground(records.mid(0, 3));
+    TimelineCache(path).saveInBackground(records.mid(0, 2));
+    TimelineCache::flushAll();
+    EXPECT_EQ(TimelineCache(other).load()->size(), 3);
+    EXPECT_EQ(TimelineCache(path).load()->size(), 2);
+}

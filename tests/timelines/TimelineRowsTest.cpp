@@ -6,6 +6,7 @@
 #include "MyCell.h"
 #include "ProfileImageCache.h"
 #include "ProfileImageFetcher.h"
+#include "SandboxFixture.h"
 #include "TabBarItem.h"
 #include "TableView.h"
 #include "TimelineCell.h"
@@ -18,6 +19,7 @@
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QThread>
 #include <QThreadPool>
 
 #include <gtest/gtest.h>
@@ -305,6 +307,10 @@ TEST(TimelineMerge, PagesMergeByIdNewestFirstWhateverTheirOrder)
         {"empty page", page({3, 2}), page({}), {3, 2}},
         {"into an empty list", page({}), page({2, 1}), {2, 1}},
         {"ids beyond 32 bits", page({5000000000LL}), page({5000000001LL}), {5000000001LL, 5000000000LL}},
+        {"newer page out of order", page({5, 4}), page({6, 8, 7}), {8, 7, 6, 5, 4}},
+        {"older page out of order", page({8, 7}), page({4, 5}), {8, 7, 5, 4}},
+        {"page repeating an id", page({5, 4}), page({7, 7, 6}), {7, 6, 5, 4}},
+        {"page straddling the list's newest", page({5, 4}), page({6, 5}), {6, 5, 4}},
     };
     for (const auto &c : cases)
         EXPECT_EQ(ids(TimelineViewController::mergeById(c.list, c.page)), c.expected) << c.name;
@@ -377,4 +383,58 @@ TEST(ProfilePictures, CancelEndsDownloadsUnderWayAndQueued)
     ASSERT_TRUE(ProfileImageFetcher::fetch(cache, QStringLiteral("author0"), address + QStringLiteral("again")));
     ProfileImageFetcher::cancelAll();
     EXPECT_EQ(cache->fetchesRunning(), 0);
+}
+
+// A picture host with missing pictures: the held ones are not asked again,
+// and a missing one only once its back-off has passed, which then doubles.
+TEST(ProfilePictures, MissingPicturesWaitOutTheirBackOff)
+{
+    SandboxFixture sandbox(SandboxFixture::Seed::Empty);
+    ASSERT_TRUE(sandbox.isRunning()) << sandbox.error();
+    ProfileImageFetcher::forgetFailures();
+    ProfileImageFetcher::setFirstRetryMs(400);
+    const QString host = sandbox.helperHost("profile_picture");
+    auto url = [&](const QString &name) { return QStringLiteral("http://%1/avatars/%2_normal.png").arg(host, name); };
+    auto asks = [&](const QString &name) {
+        return sandbox.server().requestCount(("/avatars/" + name + "_normal.png").toStdString());
+    };
+    const QStringList present{QStringLiteral("ann"), QStringLiteral("ben")};
+    const QStringList missing{QStringLiteral("missing_cy"), QStringLiteral("missing_di")};
+    auto cache = std::make_shared<ProfileImageCache>();
+    auto fetchAll = [&] {
+        int started = 0;
+        for (const QString &name : present + missing)
+            started += ProfileImageFetcher::fetch(cache, name, url(name)) ? 1 : 0;
+        ProfileImageFetcher::waitForAll();
+        return started;
+    };
+
+    EXPECT_EQ(fetchAll(), 4);
+    for (const QString &name : present) {
+        EXPECT_FALSE(cache->image(name).isNull()) << name.toStdString();
+        EXPECT_EQ(cache->image(name).size(), QSize(48, 48));
+    }
+    for (const QString &name : missing) {
+        EXPECT_TRUE(cache->image(name).isNull());
+        EXPECT_TRUE(ProfileImageFetcher::inBackOff(url(name)));
+    }
+    // The reload timer's next pass: nothing is asked.
+    EXPECT_EQ(fetchAll(), 0);
+    for (const QString &name : present + missing)
+        EXPECT_EQ(asks(name), 1) << name.toStdString();
+
+    // Past the back-off the missing ones are asked again, once; the next
+    // back-off is longer.
+    QThread::msleep(500);
+    EXPECT_FALSE(ProfileImageFetcher::inBackOff(url(missing.first())));
+    EXPECT_EQ(fetchAll(), 2);
+    EXPECT_EQ(fetchAll(), 0);
+    QThread::msleep(500);
+    EXPECT_TRUE(ProfileImageFetcher::inBackOff(url(missing.first())));
+    for (const QString &name : missing)
+        EXPECT_EQ(asks(name), 2) << name.toStdString();
+    for (const QString &name : present)
+        EXPECT_EQ(asks(name), 1) << name.toStdString();
+    ProfileImageFetcher::setFirstRetryMs(0);
+    ProfileImageFetcher::forgetFailures();
 }

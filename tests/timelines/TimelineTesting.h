@@ -5,6 +5,7 @@
 #include "CredentialStore.h"
 #include "SettingsStore.h"
 #include "TestEnvironment.h"
+#include "TimelineCache.h"
 #include "TimelineViewController.h"
 #include "ViewController.h"
 
@@ -43,12 +44,15 @@ inline QList<qint64> idsOf(const QVariantList &list)
     return ids;
 }
 
-// Waits until the screen has no request under way.
+// Waits until the screen has no request under way and the cache files it
+// wrote are on disk (they are written on a worker thread).
 inline bool settleScreen(TimelineViewController &s, int timeoutMs = 20000)
 {
     TestEnvironment::processEventsFor(5);
-    return TestEnvironment::waitUntil(
+    const bool settled = TestEnvironment::waitUntil(
         [&] { return s.engine() && s.engine()->numberOfConnections() == 0 && !s.loading(); }, timeoutMs);
+    TimelineCache::flushAll();
+    return settled;
 }
 
 // First load, then wait for its replies.

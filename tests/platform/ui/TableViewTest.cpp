@@ -446,6 +446,59 @@ TEST_F(TableViewTest, DeletingAndInsertingKeepTheOtherRowsAndTheSelection)
     EXPECT_TRUE(dCell->isSelected());
 }
 
+// Rows inserted into a long list: only the new rows are asked for their
+// height (the first screen's measured, those below it estimated); the others
+// keep theirs, and the cells on screen stay with their rows.
+TEST_F(EstimatedHeightsTest, InsertedRowsAloneAreMeasured)
+{
+    showEstimated(2000);
+    while (table.estimatedRowCount() > 0)
+        QCoreApplication::processEvents();
+    TableViewCell *zeroth = table.cellForRowAtIndexPath({0, 0});
+    ASSERT_NE(zeroth, nullptr);
+    const int asked = source.heightCalls;
+    source.filled.clear();
+
+    // Three rows at the top, two in the middle, one at the end; each new
+    // row is 100 high when measured.
+    QStringList rows = ListSource::numbered(2000);
+    for (int at : {0, 0, 0})
+        rows.insert(at, QStringLiteral("top"));
+    rows.insert(1003, QStringLiteral("middle"));
+    rows.insert(1004, QStringLiteral("middle"));
+    rows.append(QStringLiteral("end"));
+    source.sections[0] = rows;
+    source.height = [this](const IndexPath &path) {
+        const QString text = source.sections[0][path.row];
+        return text.at(0).isDigit() ? realHeight(text.toInt()) : 100;
+    };
+    table.insertRowsAtIndexPaths({{0, 0}, {0, 1}, {0, 2}, {0, 1003}, {0, 1004}, {0, 2005}});
+    EXPECT_EQ(source.heightCalls - asked, 3);
+    EXPECT_EQ(table.numberOfRowsInSection(0), 2006);
+    EXPECT_EQ(table.cellForRowAtIndexPath({0, 3}), zeroth);
+    EXPECT_EQ(textAt({0, 3}), QStringLiteral("0"));
+    EXPECT_EQ(table.rectForRowAtIndexPath({0, 3}).top(), 300);
+    // Only rows that came on screen were filled.
+    for (const IndexPath &path : std::as_const(source.filled))
+        EXPECT_TRUE(table.indexPathsForVisibleRows().contains(path)) << path.row;
+
+    // Once idle, every row has its real place.
+    while (table.estimatedRowCount() > 0)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(source.heightCalls - asked, 6);
+    EXPECT_EQ(table.rectForRowAtIndexPath({0, 3}).top(), 300);
+    EXPECT_EQ(table.rectForRowAtIndexPath({0, 1003}).top(), 300 + realTop(1000));
+    EXPECT_EQ(table.rectForRowAtIndexPath({0, 1005}).top(), 500 + realTop(1000));
+    EXPECT_EQ(table.contentSize().height(), 600 + realTop(2000));
+
+    // A data source that does not hold the rows said to be inserted is laid
+    // out afresh.
+    source.sections[0].append(QStringLiteral("unannounced"));
+    source.sections[0].append(QStringLiteral("end"));
+    table.insertRowsAtIndexPaths({{0, 2006}});
+    EXPECT_EQ(table.numberOfRowsInSection(0), 2008);
+}
+
 TEST_F(TableViewTest, OffsetStaysWithinTheContent)
 {
     show({ListSource::numbered(20)});

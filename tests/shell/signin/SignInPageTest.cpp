@@ -1,6 +1,7 @@
 // The sign-in on the sandbox's authorisation page, in the offscreen web
 // engine.
 #include "SignInTesting.h"
+#include "SignInWebSurface.h"
 
 #include "AccountList.h"
 #include "BarButtonItem.h"
@@ -79,6 +80,8 @@ TEST_F(SignInPageTest, FirstPageShowsTheFormWithCancelOnlyAndTheBlockerGone)
 
     EXPECT_TRUE(signIn->firstPageFinished());
     EXPECT_FALSE(signIn->isLoading());
+    // The page came from the web engine's module, loaded for it.
+    EXPECT_TRUE(SignInWebSurface::moduleLoaded());
     EXPECT_EQ(signIn->navigationBar()->titleText(), QStringLiteral("Twitter Authentication"));
     ASSERT_EQ(signIn->navigationItemCount(), 1);
     EXPECT_EQ(signIn->topNavigationItem()->leftBarButtonItem()->systemItem(), BarButtonItem::SystemItem::Cancel);
