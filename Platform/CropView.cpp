@@ -5,6 +5,8 @@
 #include <QPainterPath>
 #include <QPushButton>
 
+#include <utility>
+
 namespace {
 
 constexpr int kButtonBar = 48;
@@ -12,9 +14,9 @@ constexpr int kMinimumSide = 8;
 
 } // namespace
 
-CropView::CropView(const QImage &picture, QWidget *parent)
+CropView::CropView(QImage picture, QWidget *parent)
     : QWidget(parent)
-    , m_picture(picture)
+    , m_picture(std::move(picture))
     , m_choose(new QPushButton(tr("Choose"), this))
     , m_cancel(new QPushButton(tr("Cancel"), this))
 {

@@ -15,7 +15,7 @@ class CropView : public QWidget
     Q_OBJECT
 
 public:
-    explicit CropView(const QImage &picture, QWidget *parent = nullptr);
+    explicit CropView(QImage picture, QWidget *parent = nullptr);
 
     QImage picture() const { return m_picture; }
     // The frame, in the picture's own pixels.

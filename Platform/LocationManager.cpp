@@ -90,36 +90,9 @@ bool LocationManager::startSource()
             qCWarning(lcPlatform) << "The NMEA log" << path << "does not exist";
             return false;
         }
-        const QVariantMap parameters{{QStringLiteral("nmea.source"), QUrl::fromLocalFile(path).toString()}};
-        m_source = QGeoPositionInfoSource::createSource(QStringLiteral("nmea"), parameters, this);
-        if (!m_source) {
-            // Without the plugin, the same reader replays the file directly.
-            auto *nmea = new QNmeaPositionInfoSource(QNmeaPositionInfoSource::SimulationMode, this);
-            auto *file = new QFile(path, nmea);
-            if (file->open(QIODevice::ReadOnly)) {
-                nmea->setDevice(file);
-                m_source = nmea;
-            } else {
-                delete nmea;
-            }
-        }
+        m_source = nmeaSource(path);
     } else {
-        m_fixed = parseFixedPosition(m_sourceText);
-        if (!m_fixed.isValid()) {
-            qCWarning(lcPlatform) << "The position source" << m_sourceText << "is not understood";
-            return false;
-        }
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                if (m_updating && m_fixed.isValid() && !m_hadFix) {
-                    deliver(m_fixed);
-                    if (m_updating)
-                        m_fixedTimer.start(m_intervalMs);
-                }
-            },
-            Qt::QueuedConnection);
-        return true;
+        return startFixedPosition();
     }
     if (!m_source)
         return false;
@@ -128,31 +101,70 @@ bool LocationManager::startSource()
         if (m_updating && info.coordinate().isValid())
             deliver(info.coordinate());
     });
-    connect(m_source, &QGeoPositionInfoSource::errorOccurred, this, [this](QGeoPositionInfoSource::Error error) {
-        if (!m_updating)
-            return;
-        switch (error) {
-        case QGeoPositionInfoSource::AccessError:
-            fail(Error::AccessDenied);
-            break;
-        case QGeoPositionInfoSource::ClosedError:
-            // A log that ends after its positions simply ends the updates.
-            if (m_hadFix)
-                qCDebug(lcPlatform) << "The position source closed after its last position";
-            else
-                fail(Error::SourceClosed);
-            break;
-        case QGeoPositionInfoSource::UnknownSourceError:
-            fail(Error::SourceUnavailable);
-            break;
-        case QGeoPositionInfoSource::UpdateTimeoutError:
-        case QGeoPositionInfoSource::NoError:
-            // Our own timer decides when the wait for a position is over.
-            break;
-        }
-    });
+    connect(m_source, &QGeoPositionInfoSource::errorOccurred, this, &LocationManager::sourceErred);
     m_source->startUpdates();
     return true;
+}
+
+QGeoPositionInfoSource *LocationManager::nmeaSource(const QString &path)
+{
+    const QVariantMap parameters{{QStringLiteral("nmea.source"), QUrl::fromLocalFile(path).toString()}};
+    if (QGeoPositionInfoSource *source = QGeoPositionInfoSource::createSource(QStringLiteral("nmea"), parameters, this))
+        return source;
+    // Without the plugin, the same reader replays the file directly.
+    auto *nmea = new QNmeaPositionInfoSource(QNmeaPositionInfoSource::SimulationMode, this);
+    auto *file = new QFile(path, nmea);
+    if (!file->open(QIODevice::ReadOnly)) {
+        delete nmea;
+        return nullptr;
+    }
+    nmea->setDevice(file);
+    return nmea;
+}
+
+bool LocationManager::startFixedPosition()
+{
+    m_fixed = parseFixedPosition(m_sourceText);
+    if (!m_fixed.isValid()) {
+        qCWarning(lcPlatform) << "The position source" << m_sourceText << "is not understood";
+        return false;
+    }
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_updating && m_fixed.isValid() && !m_hadFix) {
+                deliver(m_fixed);
+                if (m_updating)
+                    m_fixedTimer.start(m_intervalMs);
+            }
+        },
+        Qt::QueuedConnection);
+    return true;
+}
+
+void LocationManager::sourceErred(QGeoPositionInfoSource::Error error)
+{
+    if (!m_updating)
+        return;
+    switch (error) {
+    case QGeoPositionInfoSource::AccessError:
+        fail(Error::AccessDenied);
+        break;
+    case QGeoPositionInfoSource::ClosedError:
+        // A log that ends after its positions simply ends the updates.
+        if (m_hadFix)
+            qCDebug(lcPlatform) << "The position source closed after its last position";
+        else
+            fail(Error::SourceClosed);
+        break;
+    case QGeoPositionInfoSource::UnknownSourceError:
+        fail(Error::SourceUnavailable);
+        break;
+    case QGeoPositionInfoSource::UpdateTimeoutError:
+    case QGeoPositionInfoSource::NoError:
+        // Our own timer decides when the wait for a position is over.
+        break;
+    }
 }
 
 void LocationManager::deliver(const QGeoCoordinate &position)

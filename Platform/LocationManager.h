@@ -1,12 +1,12 @@
 #pragma once
 
 #include <QGeoCoordinate>
+#include <QGeoPositionInfoSource>
 #include <QObject>
 #include <QString>
 #include <QTimer>
 
 class QGeoPositionInfo;
-class QGeoPositionInfoSource;
 
 // A small stand-in for the handset's location manager, on Qt Positioning.
 //
@@ -72,6 +72,11 @@ signals:
 
 private:
     bool startSource();
+    // A replay of an NMEA log, through the plugin or the reader directly.
+    QGeoPositionInfoSource *nmeaSource(const QString &path);
+    // A position given in the configuration, delivered as if measured.
+    bool startFixedPosition();
+    void sourceErred(QGeoPositionInfoSource::Error error);
     void deliver(const QGeoCoordinate &position);
     void fail(Error error);
     void dropSource();

@@ -5,10 +5,11 @@
 #include <QDateTime>
 
 #include <algorithm>
+#include <utility>
 
-MapAnnotationView::MapAnnotationView(std::shared_ptr<MapAnnotation> annotation, const QString &reuseIdentifier)
+MapAnnotationView::MapAnnotationView(std::shared_ptr<MapAnnotation> annotation, QString reuseIdentifier)
     : m_annotation(std::move(annotation))
-    , m_reuseIdentifier(reuseIdentifier)
+    , m_reuseIdentifier(std::move(reuseIdentifier))
 {
 }
 

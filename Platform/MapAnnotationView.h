@@ -18,7 +18,7 @@ class MapAnnotationView
 public:
     enum class CalloutAccessory { None, DetailDisclosure };
 
-    MapAnnotationView(std::shared_ptr<MapAnnotation> annotation, const QString &reuseIdentifier);
+    MapAnnotationView(std::shared_ptr<MapAnnotation> annotation, QString reuseIdentifier);
     virtual ~MapAnnotationView();
 
     const std::shared_ptr<MapAnnotation> &annotation() const { return m_annotation; }

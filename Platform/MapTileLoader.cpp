@@ -12,6 +12,8 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
+#include <utility>
+
 namespace {
 
 qint64 monotonicMs()
@@ -31,9 +33,9 @@ size_t qHash(const MapTileKey &key, size_t seed)
     return qHashMulti(seed, int(key.type), key.zoom, key.x, key.y);
 }
 
-MapTileLoader::MapTileLoader(const MapTileSource &source, const QString &cacheDirectory, QObject *parent)
+MapTileLoader::MapTileLoader(MapTileSource source, const QString &cacheDirectory, QObject *parent)
     : QObject(parent)
-    , m_source(source)
+    , m_source(std::move(source))
     , m_network(new QNetworkAccessManager(this))
     , m_memory(kMemoryCacheKilobytes)
 {

@@ -42,7 +42,7 @@ public:
     static constexpr int kTimeoutMs = 15000;
 
     // An empty cache folder keeps no disk cache.
-    MapTileLoader(const MapTileSource &source, const QString &cacheDirectory, QObject *parent = nullptr);
+    MapTileLoader(MapTileSource source, const QString &cacheDirectory, QObject *parent = nullptr);
     ~MapTileLoader() override;
 
     const MapTileSource &source() const { return m_source; }

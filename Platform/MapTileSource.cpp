@@ -2,12 +2,14 @@
 
 #include "AppConfig.h"
 
+#include <utility>
+
 MapTileSource::MapTileSource(
-    const QString &standard, const QString &satellite, const QString &hybrid, const QString &attribution)
+    const QString &standard, const QString &satellite, const QString &hybrid, QString attribution)
     : m_standard(isUsableTemplate(standard) ? standard : QString())
     , m_satellite(isUsableTemplate(satellite) ? satellite : QString())
     , m_hybrid(isUsableTemplate(hybrid) ? hybrid : QString())
-    , m_attribution(attribution)
+    , m_attribution(std::move(attribution))
 {
 }
 

@@ -14,7 +14,7 @@ class MapTileSource
 {
 public:
     MapTileSource() = default;
-    MapTileSource(const QString &standard, const QString &satellite, const QString &hybrid, const QString &attribution);
+    MapTileSource(const QString &standard, const QString &satellite, const QString &hybrid, QString attribution);
     static MapTileSource fromConfig(const AppConfig &config);
 
     bool isAvailable(MapType type) const;

@@ -372,6 +372,7 @@ void MapView::updateAnnotationViews()
     const QRectF far = near.adjusted(-kViewMargin, -kViewMargin, kViewMargin, kViewMargin);
     QList<MapAnnotationView *> added;
     // Indexes, not iterators: the delegate may add annotations meanwhile.
+    // NOLINTNEXTLINE(modernize-loop-convert)
     for (std::size_t i = 0; i < m_entries.size(); ++i) {
         Entry &entry = *m_entries[i];
         const QPointF point = pointOf(entry);

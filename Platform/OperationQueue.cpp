@@ -157,7 +157,7 @@ struct PostedCallGuard
 
 } // namespace
 
-bool OperationQueue::runOnContextThreadAndWait(QObject *context, std::function<void()> work)
+bool OperationQueue::runOnContextThreadAndWait(QObject *context, std::function<void()> work) const
 {
     if (!context)
         return false;

@@ -53,7 +53,7 @@ public:
     // From an operation: runs `work` on the thread of `context` (the window's
     // thread for a screen) and waits until it has run. False when it did not
     // run: the context went away or the queue is shutting down.
-    bool runOnContextThreadAndWait(QObject *context, std::function<void()> work);
+    bool runOnContextThreadAndWait(QObject *context, std::function<void()> work) const;
 
 private:
     void run();

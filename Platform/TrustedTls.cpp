@@ -36,7 +36,7 @@ QList<QSslError> verify(const QList<QSslCertificate> &chain, const QString &host
     // request's connection would.
     const QSslConfiguration saved = QSslConfiguration::defaultConfiguration();
     QSslConfiguration::setDefaultConfiguration(configuration());
-    const QList<QSslError> errors = QSslCertificate::verify(chain, hostName);
+    QList<QSslError> errors = QSslCertificate::verify(chain, hostName);
     QSslConfiguration::setDefaultConfiguration(saved);
     return errors;
 }

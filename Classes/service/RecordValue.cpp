@@ -119,7 +119,7 @@ QVariant fromJson(const QJsonValue &value)
         return value.toString();
     case QJsonValue::Array: {
         QVariantList list;
-        for (const QJsonValue &item : value.toArray())
+        for (const auto &item : value.toArray())
             list.append(fromJson(item));
         return list;
     }

@@ -108,7 +108,7 @@ void SearchAssembler::endFrame()
         return;
     }
     Frame &parent = m_frames.last();
-    const QVariant value = ending.array ? QVariant(std::move(ending.list)) : QVariant(std::move(ending.map));
+    const QVariant value = ending.array ? QVariant(ending.list) : QVariant(ending.map);
     if (parent.array)
         parent.list.append(value);
     else if (!ending.array || !value.toList().isEmpty())

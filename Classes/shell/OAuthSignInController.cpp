@@ -471,10 +471,10 @@ void OAuthSignInController::checkForDenial(int page)
         const bool allowed = allow.match(state.value(QStringLiteral("button")).toString()).hasMatch();
         if (!state.isEmpty() && !allowed && !state.value(QStringLiteral("form")).toBool()) {
             qCInfo(lcShell, "Sign-in: the service's answer carries no PIN and no form; taken as a denial");
-            QPointer<OAuthSignInController> guard(self);
+            // self is a guarded pointer: denied() may end the controller.
             self->denied();
-            if (guard)
-                emit guard->pageLoaded();
+            if (self)
+                emit self->pageLoaded();
             return;
         }
         self->pinChecked(page, QString());

@@ -332,7 +332,6 @@ void RootViewController::userInfoReceived(const QVariantList &records, const QSt
         return;
     qCWarning(lcShell, "Sign-in: the service signed in another account than the entry's");
     AlertView::showMessage(tr("Another Account"),
-        tr("The service signed you in as \"%1\", not as \"%2\". The account \"%2\" will show what \"%1\" "
-           "sees.")
+        tr(R"(The service signed you in as "%1", not as "%2". The account "%2" will show what "%1" sees.)")
             .arg(signedIn, m_signingIn));
 }

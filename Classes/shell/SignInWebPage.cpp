@@ -155,7 +155,7 @@ void SignInWebPage::handleLoading(const QWebEngineLoadingInfo &info)
 
 void SignInWebPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString &, int, const QString &) {}
 
-void SignInWebPage::handleCertificateError(const QWebEngineCertificateError &error)
+void SignInWebPage::handleCertificateError(const QWebEngineCertificateError &error) const
 {
     // The engine knows only the system's certificates. The service's page is
     // shown when the service's clients would accept its certificate: a chain

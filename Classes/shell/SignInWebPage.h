@@ -62,7 +62,7 @@ protected:
 
 private:
     void installDenyWatch();
-    void handleCertificateError(const QWebEngineCertificateError &error);
+    void handleCertificateError(const QWebEngineCertificateError &error) const;
     void handleLoading(const QWebEngineLoadingInfo &info);
 
     QUrl m_service;

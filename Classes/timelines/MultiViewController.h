@@ -15,6 +15,7 @@ public:
     QString username() const { return m_username; }
     void setUsername(const QString &username) { m_username = username; }
     // First load of the mode.
+    using TimelineViewController::prepare;
     void prepare(int mode);
     int currentPurpose() const { return m_currentPurpose; }
 

@@ -13,6 +13,7 @@ public:
 
     explicit PublicViewController(QWidget *parent = nullptr);
 
+    using TimelineViewController::prepare;
     void prepare(int purpose);
     int currentPurpose() const { return m_currentPurpose; }
 

@@ -12,7 +12,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <ranges>
 
 // ---- source defaults ------------------------------------------------------
 
@@ -375,11 +374,9 @@ bool TimelineFeed::gapOpen() const
         return false;
     // The oldest entry that could be new decides (messages: the oldest
     // received one; sent messages are not asked for by a gap fill).
-    for (const QVariant &entry : std::views::reverse(m_entries)) {
-        if (m_source.countsAsNew(entry.toMap()))
-            return entryId(entry) > RecordValue::int64(m_sinceID);
-    }
-    return false;
+    const auto oldest = std::find_if(m_entries.crbegin(), m_entries.crend(),
+        [this](const QVariant &entry) { return m_source.countsAsNew(entry.toMap()); });
+    return oldest != m_entries.crend() && entryId(*oldest) > RecordValue::int64(m_sinceID);
 }
 
 bool TimelineFeed::pageEndsGap(const QVariantList &page) const
@@ -387,7 +384,7 @@ bool TimelineFeed::pageEndsGap(const QVariantList &page) const
     if (page.size() < kPageSize)
         return true;
     const qint64 since = RecordValue::int64(m_sinceID);
-    return std::ranges::any_of(page, [&](const QVariant &entry) {
+    return std::any_of(page.begin(), page.end(), [&](const QVariant &entry) {
         const qint64 id = entryId(entry);
         return m_source.orderedById() ? id <= since : id == since;
     });
