@@ -14,7 +14,7 @@ namespace {
 class WebEngineSignInSurface : public SignInWebSurface
 {
 public:
-    WebEngineSignInSurface(const QUrl &serviceUrl, QWidget *parent, Events events)
+    WebEngineSignInSurface(const QUrl &serviceUrl, QWidget *parent, const Events &events)
     {
         // A private profile per sign-in: the service's session cookies and
         // cache stay in memory and go with the screen.
@@ -77,7 +77,7 @@ public:
         if (!m_page)
             return;
         if (done)
-            m_page->runJavaScript(script, SignInWebPage::scriptWorld(), std::move(done));
+            m_page->runJavaScript(script, SignInWebPage::scriptWorld(), done);
         else
             m_page->runJavaScript(script, SignInWebPage::scriptWorld());
     }
@@ -94,5 +94,5 @@ private:
 extern "C" Q_DECL_EXPORT SignInWebSurface *quillpost_create_sign_in_surface(
     const QUrl &serviceUrl, QWidget *parent, SignInWebSurface::Events events)
 {
-    return new WebEngineSignInSurface(serviceUrl, parent, std::move(events));
+    return new WebEngineSignInSurface(serviceUrl, parent, events);
 }
