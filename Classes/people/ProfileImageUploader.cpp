@@ -35,7 +35,13 @@ QUrl ProfileImageUploader::uploadUrl()
 {
     // The password travels with the picture: only ever over TLS, and only
     // to the service's own host.
-    return QUrl(QStringLiteral("https://%1/account/update_profile_image.xml").arg(AppConfig::current().apiHost));
+    // The service answers at the top of its host beside its version root
+    // ("1"); a server that keeps every interface under a root of its own
+    // (GNU social's "api") keeps this one there too.
+    const AppConfig &config = AppConfig::current();
+    const bool underRoot = !config.apiRoot.isEmpty() && config.apiRoot != AppConfig().apiRoot;
+    const QString root = underRoot ? config.apiRoot + QLatin1Char('/') : QString();
+    return QUrl(QStringLiteral("https://%1/%2account/update_profile_image.xml").arg(config.apiHost, root));
 }
 
 void ProfileImageUploader::uploadData(const QByteArray &jpeg)

@@ -4,9 +4,12 @@
 
 #include "ProfileImageUploader.h"
 #include "AppConfig.h"
+#include "SandboxFixture.h"
 #include "TestEnvironment.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QImage>
 #include <QSslKey>
 #include <QSslServer>
 #include <QSslSocket>
@@ -187,4 +190,44 @@ TEST_F(ProfileImageUploaderTest, NoServiceReportsAFailureWithTheTransportsMessag
     EXPECT_EQ(results.first().status, 0);
     EXPECT_FALSE(results.first().succeeded());
     EXPECT_FALSE(results.first().statusMessage.isEmpty());
+}
+
+// The upload reaches the service in both of its shapes: beside the version
+// root at the top of the host, and under the root of a server that keeps
+// every interface there (GNU social's "/api/").
+TEST(ProfileImageUploaderAgainstTheSandbox, UploadsWhereEachServiceKeepsTheInterface)
+{
+    const struct
+    {
+        ServiceFlavour flavour;
+        const char *path;
+    } cases[] = {{ServiceFlavour::Twitter, "/account/update_profile_image.xml"},
+        {ServiceFlavour::GnuSocial, "/api/account/update_profile_image.xml"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path);
+        SandboxFixture::Options options = SandboxFixture::Options::with(SandboxFixture::Seed::Empty, true);
+        options.flavour = c.flavour;
+        SandboxFixture server(options);
+        ASSERT_TRUE(server.isRunning()) << server.error();
+        server.createUser("alice", "wonderland");
+        AppConfig::setCurrent(server.appConfig());
+        EXPECT_EQ(ProfileImageUploader::uploadUrl().path(), QString::fromLatin1(c.path));
+
+        QImage red(48, 48, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        QByteArray jpeg;
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(red.save(&buffer, "JPEG"));
+
+        ProfileImageUploader uploader;
+        uploader.setCredentials(QStringLiteral("alice"), QStringLiteral("wonderland"));
+        QList<ProfileImageUploader::Result> results;
+        QObject::connect(&uploader, &ProfileImageUploader::finished,
+            [&results](const ProfileImageUploader::Result &result) { results.append(result); });
+        uploader.uploadData(jpeg);
+        ASSERT_TRUE(TestEnvironment::waitUntil([&results] { return !results.isEmpty(); }, 20000));
+        EXPECT_EQ(results.first().status, 200) << results.first().statusMessage.toStdString();
+        EXPECT_TRUE(results.first().body.contains("<screen_name>alice</screen_name>")) << results.first().body.data();
+    }
 }
