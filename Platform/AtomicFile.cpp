@@ -6,7 +6,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QSaveFile>
+
+#include <algorithm>
 
 namespace {
 
@@ -66,20 +69,28 @@ bool isTemporaryOf(const QString &name, const QString &fileName)
 
 QStringList removeStaleTemporaries(const QStringList &filePaths)
 {
-    QStringList removed;
+    // Each folder is listed once and its names compared by hand: a wildcard
+    // filter per file built a pattern and read the folder again for every
+    // file, on the way to the first frame.
+    QMap<QString, QStringList> namesByFolder;
     for (const QString &path : filePaths) {
         const QFileInfo target(path);
-        const QDir folder = target.absoluteDir();
-        const QString fileName = target.fileName();
-        const QStringList candidates = folder.entryList(
-            {fileName + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
-        for (const QString &name : candidates) {
-            if (!isTemporaryOf(name, fileName))
+        namesByFolder[target.absolutePath()].append(target.fileName());
+    }
+    QStringList removed;
+    for (auto folder = namesByFolder.cbegin(); folder != namesByFolder.cend(); ++folder) {
+        const QDir dir(folder.key());
+        const QStringList entries
+            = dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks, QDir::Unsorted);
+        for (const QString &name : entries) {
+            const bool stale = std::any_of(folder.value().cbegin(), folder.value().cend(),
+                [&name](const QString &fileName) { return isTemporaryOf(name, fileName); });
+            if (!stale)
                 continue;
-            const QString stale = folder.filePath(name);
-            if (QFile::remove(stale)) {
-                qCInfo(lcPlatform).noquote() << "removed a copy left by an interrupted write:" << stale;
-                removed.append(stale);
+            const QString path = dir.filePath(name);
+            if (QFile::remove(path)) {
+                qCInfo(lcPlatform).noquote() << "removed a copy left by an interrupted write:" << path;
+                removed.append(path);
             }
         }
     }

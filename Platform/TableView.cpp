@@ -203,8 +203,8 @@ void TableView::rebuildLayout()
     m_offsets.reserve(size_t(total) + 1);
     m_estimated.assign(size_t(total), 0);
     m_estimatedCount = 0;
-    // Real heights down to half a screen below the one shown; guesses after
-    // that where the delegate has them.
+    // Real heights for the screen shown; guesses below it where the delegate
+    // has them, measured once the window is drawn.
     const int limit = measuringLimit();
     for (int s = 0; s < sections; ++s) {
         const int rows = m_sectionStart[s + 1] - m_sectionStart[s];
@@ -236,9 +236,10 @@ void TableView::rebuildLayout()
 int TableView::measuringLimit() const
 {
     // The viewport may not have its final size yet (a list filled before its
-    // window is shown): it will not be taller than the window.
+    // window is shown): it will not be taller than the window, whose bars
+    // also leave room for a first row scrolled out of sight.
     const int screen = qMax(viewport()->height(), window()->height());
-    return verticalScrollBar()->value() + screen + screen / 2;
+    return verticalScrollBar()->value() + screen;
 }
 
 bool TableView::measureRows(int from, int to)

@@ -5,6 +5,7 @@
 #include "NearAuthors.h"
 #include "NearLocationSource.h"
 #include "ProfileImageCache.h"
+#include "QuillpostResources.h"
 #include "TimerSource.h"
 
 #include <QLabel>
@@ -184,7 +185,7 @@ QWidget *TheArViewController::viewForCoordinate(const ArCoordinate &coordinate)
     label->setGeometry(kViewWidth / 2 - width / 2 - 4, 0, width + 8, label->height() + 8);
 
     auto *marker = new QLabel(view);
-    const QPixmap picture(kMarkerPicture);
+    const QPixmap picture = QuillpostResources::picture(kMarkerPicture);
     marker->setPixmap(picture);
     const QSize size = picture.deviceIndependentSize().toSize();
     marker->setGeometry(int(std::floor(kViewWidth / 2.0 - size.width() / 2.0)),

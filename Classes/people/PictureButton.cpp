@@ -1,4 +1,5 @@
 #include "PictureButton.h"
+#include "QuillpostResources.h"
 
 #include <QPainter>
 
@@ -14,8 +15,8 @@ void PictureButton::setPictures(const QString &normal, const QString &highlighte
 {
     m_normalName = normal;
     m_highlightedName = highlighted;
-    m_normal = QPixmap(QStringLiteral(":/images/") + normal);
-    m_highlighted = QPixmap(QStringLiteral(":/images/") + highlighted);
+    m_normal = QuillpostResources::picture(QStringLiteral(":/images/") + normal);
+    m_highlighted = QuillpostResources::picture(QStringLiteral(":/images/") + highlighted);
     updateGeometry();
     update();
 }

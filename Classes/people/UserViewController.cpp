@@ -17,6 +17,7 @@
 #include "ProfileImageFetcher.h"
 #include "ProfileImageUploader.h"
 #include "ProfilePictureChangeController.h"
+#include "QuillpostResources.h"
 #include "RecordValue.h"
 #include "ServiceClient.h"
 #include "SettingsStore.h"
@@ -382,7 +383,7 @@ void UserViewController::userInfoReceived(const QVariantList &records, const QSt
 void UserViewController::setStatePicture(const QString &name)
 {
     m_followStatePicture = name;
-    m_tabLoading->setPixmap(QPixmap(QStringLiteral(":/images/") + name));
+    m_tabLoading->setPixmap(QuillpostResources::picture(QStringLiteral(":/images/") + name));
 }
 
 void UserViewController::setFollowState(bool following)

@@ -316,7 +316,7 @@ void OAuthSignInController::updateBackground()
         m_backgroundView->setPixmap(QPixmap());
         return;
     }
-    const QPixmap picture(QStringLiteral(":/images/twitter_load.png"));
+    const QPixmap picture = QuillpostResources::picture(QStringLiteral(":/images/twitter_load.png"));
     if (picture.isNull() || m_backgroundView->size().isEmpty()) {
         m_backgroundView->setPixmap(picture);
         return;

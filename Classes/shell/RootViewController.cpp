@@ -86,11 +86,10 @@ void RootViewController::loadView()
 
 void RootViewController::viewDidLoad()
 {
+    // The title names the way back from an account's screen; the buttons
+    // come after the start below, so that a quick start does not lay them
+    // out in the bar only to cover them at once.
     setTitle(tr("Accounts"));
-    navigationItem()->setLeftBarButtonItem(editButtonItem());
-    auto *add = new BarButtonItem(BarButtonItem::SystemItem::Add, this);
-    connect(add, &BarButtonItem::triggered, this, &RootViewController::addAccount);
-    navigationItem()->setRightBarButtonItem(add);
 
     const AccountList::LoadResult list = AccountList(CredentialStore::shared()).load();
     switch (list.state) {
@@ -117,6 +116,10 @@ void RootViewController::viewDidLoad()
             quickStart();
         break;
     }
+    navigationItem()->setLeftBarButtonItem(editButtonItem());
+    auto *add = new BarButtonItem(BarButtonItem::SystemItem::Add, this);
+    connect(add, &BarButtonItem::triggered, this, &RootViewController::addAccount);
+    navigationItem()->setRightBarButtonItem(add);
 }
 
 void RootViewController::reloadTable()

@@ -1,10 +1,15 @@
 #include "TabIcons.h"
 
+#include <QHash>
+#include <QIconEngine>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPixmap>
 #include <QSvgRenderer>
+
+#include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -67,6 +72,78 @@ QPixmap rendered(QSvgRenderer &artwork, int size)
     return QPixmap::fromImage(image);
 }
 
+// Draws a tab's picture when the tab bar first asks for it, at the size
+// asked, and keeps it: a start paints five tabs in one state each, and
+// drawing all twenty sizes and states up front was a good part of the work
+// before its first frame.
+class TabIconEngine : public QIconEngine
+{
+public:
+    // The theme's icon where it has one; our artwork for the tab otherwise.
+    TabIconEngine(TabIcons::Tab tab, const QIcon &themed)
+        : m_tab(tab)
+        , m_themed(themed)
+    {
+    }
+
+    QIconEngine *clone() const override { return new TabIconEngine(m_tab, m_themed); }
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        QPixmap picture = pixmap(rect.size() * ratio, mode, state);
+        picture.setDevicePixelRatio(ratio);
+        painter->drawPixmap(rect, picture);
+    }
+
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State) override
+    {
+        const int side = std::min(size.width(), size.height());
+        if (side <= 0)
+            return {};
+        const bool selected = mode == QIcon::Selected;
+        const quint64 key = (quint64(side) << 1) | quint64(selected);
+        auto found = m_drawn.constFind(key);
+        if (found != m_drawn.constEnd())
+            return *found;
+        const QPixmap picture
+            = m_themed.isNull() ? rendered(artwork(selected), side) : tinted(m_themed, side, selected);
+        m_drawn.insert(key, picture);
+        return picture;
+    }
+
+    QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override
+    {
+        const int side = std::min(size.width(), size.height());
+        return {side, side};
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        QList<QSize> sizes;
+        for (const int side : kSizes)
+            sizes.append(QSize(side, side));
+        return sizes;
+    }
+
+    QString key() const override { return QStringLiteral("TabIconEngine"); }
+
+private:
+    QSvgRenderer &artwork(bool selected)
+    {
+        std::unique_ptr<QSvgRenderer> &renderer = selected ? m_selected : m_normal;
+        if (!renderer)
+            renderer = std::make_unique<QSvgRenderer>(TabIcons::artworkPath(m_tab, selected));
+        return *renderer;
+    }
+
+    TabIcons::Tab m_tab;
+    QIcon m_themed;
+    std::unique_ptr<QSvgRenderer> m_normal;
+    std::unique_ptr<QSvgRenderer> m_selected;
+    QHash<quint64, QPixmap> m_drawn;
+};
+
 } // namespace
 
 namespace TabIcons {
@@ -96,24 +173,11 @@ QString artworkPath(Tab tab, bool selected)
 
 QIcon icon(Tab tab)
 {
-    QIcon icon;
     for (const QString &name : themeNames(tab)) {
-        if (!QIcon::hasThemeIcon(name))
-            continue;
-        const QIcon themed = QIcon::fromTheme(name);
-        for (const int size : kSizes) {
-            icon.addPixmap(tinted(themed, size, false), QIcon::Normal);
-            icon.addPixmap(tinted(themed, size, true), QIcon::Selected);
-        }
-        return icon;
+        if (QIcon::hasThemeIcon(name))
+            return QIcon(new TabIconEngine(tab, QIcon::fromTheme(name)));
     }
-    QSvgRenderer normal(artworkPath(tab, false));
-    QSvgRenderer selected(artworkPath(tab, true));
-    for (const int size : kSizes) {
-        icon.addPixmap(rendered(normal, size), QIcon::Normal);
-        icon.addPixmap(rendered(selected, size), QIcon::Selected);
-    }
-    return icon;
+    return QIcon(new TabIconEngine(tab, QIcon()));
 }
 
 } // namespace TabIcons

@@ -108,8 +108,7 @@ QPixmap TimelineCell::artwork(const QString &name)
     auto it = loaded.constFind(name);
     if (it != loaded.constEnd())
         return *it;
-    QuillpostResources::ensureRegistered();
-    QPixmap picture(QStringLiteral(":/images/%1.png").arg(name));
+    const QPixmap picture = QuillpostResources::picture(QStringLiteral(":/images/%1.png").arg(name));
     loaded.insert(name, picture);
     return picture;
 }
