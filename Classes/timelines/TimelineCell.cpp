@@ -4,9 +4,12 @@
 #include "TimelineRowHeight.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QPainter>
 #include <QTimer>
+
+#include <cmath>
 
 TimelineCell::TimelineCell(const QString &reuseIdentifier, QWidget *parent)
     : TableViewCell(TableViewCellStyle::Default, reuseIdentifier, parent)
@@ -113,6 +116,20 @@ QPixmap TimelineCell::artwork(const QString &name)
     return picture;
 }
 
+int TimelineCell::wholeLinesHeight(const QFont &font, int available)
+{
+    // Wrapped text starts each line on the first whole pixel below the one
+    // before it, so lines advance by the line height rounded up: a pixel
+    // more than the font's line spacing in some sizes (16 against 15 at 13
+    // pixels), which cut the last line's descenders off.
+    const QFontMetricsF metrics(font);
+    const int line = std::max(1, int(std::ceil(metrics.height())));
+    const int advance = std::max(1, int(std::ceil(metrics.height() + metrics.leading())));
+    if (available < line)
+        return line;
+    return (available - line) / advance * advance + line;
+}
+
 QRect TimelineCell::pictureRect()
 {
     return QRect(8, 8, kPictureSize, kPictureSize);
@@ -157,8 +174,7 @@ void TimelineCell::paintEvent(QPaintEvent *)
     // text that still does not (a font that falls back to another, say)
     // ends with the last whole line above the time line, never half a line.
     QRect text = textRect(width(), height());
-    const int lineSpacing = std::max(1, QFontMetrics(m_textFont).lineSpacing());
-    text.setHeight(std::max(lineSpacing, text.height() / lineSpacing * lineSpacing));
+    text.setHeight(wholeLinesHeight(m_textFont, text.height()));
     painter.save();
     painter.setClipRect(text);
     painter.drawText(text, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, m_cellTweet);

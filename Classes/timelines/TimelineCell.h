@@ -65,6 +65,9 @@ public:
     static QRect pictureRect();
     static QRect nameRect(int width);
     static QRect textRect(int width, int height);
+    // How much of a text column of `available` pixels holds whole lines of
+    // `font` (at least one line): what the row shows of its text.
+    static int wholeLinesHeight(const QFont &font, int available);
     static QRect dateRect(int width, int height);
 
 protected:

@@ -193,6 +193,33 @@ TEST_F(TimelineRowsTest, EveryRowHoldsAllOfItsText)
     }
 }
 
+// A row shows its text's lines whole: in rows of the home timeline's rule
+// and of the tighter one of the public timeline and the near-by list, in
+// every font size, the lines shown reach down to the last line's
+// descenders and never into the time line.
+TEST(TimelineRowText, EveryLineIsShownWholeDescendersIncluded)
+{
+    const int width = 400;
+    for (const char *fontSize : {"Small", "Medium", "Large"}) {
+        const QFont font = TimelineRowHeight::textFont(QString::fromLatin1(fontSize));
+        const QFontMetrics metrics(font);
+        for (const int base : {TimelineRowHeight::kBase, TimelineRowHeight::kPublicBase}) {
+            QString text = QStringLiteral("gypsy jugs");
+            for (int lines = 1; lines <= 6; ++lines, text += QStringLiteral("\ngypsy jugs")) {
+                SCOPED_TRACE(
+                    std::string(fontSize) + ", base " + std::to_string(base) + ", lines " + std::to_string(lines));
+                const QRect bound(0, 0, width - TimelineRowHeight::kColumnInset, TimelineRowHeight::kBound);
+                const int rowHeight
+                    = base + metrics.boundingRect(bound, Qt::TextWordWrap, text + QStringLiteral("\nbob")).height() + 1;
+                const QRect column = TimelineCell::textRect(width, rowHeight);
+                const int shown = TimelineCell::wholeLinesHeight(font, column.height());
+                EXPECT_GE(shown, metrics.boundingRect(bound, Qt::TextWordWrap, text).height());
+                EXPECT_LE(shown, column.height());
+            }
+        }
+    }
+}
+
 TEST_F(TimelineRowsTest, FontSettingIsStoredOnFirstFillAndAppliedToTheText)
 {
     screen.setReceivedStatuses({status(1, QStringLiteral("Hi"), QStringLiteral("bob"))});
