@@ -26,11 +26,11 @@ TimelineCell *FavoriteViewController::makeRowCell(TableView *tableView) const
     return new favoriteCell(tableView);
 }
 
-QVariantList FavoriteViewController::mergePage(const QVariantList &list, const QVariantList &page) const
+QVariantList FavoriteViewController::mergePage(const QVariantList &list, const QVariantList &page, PageJoin &join) const
 {
     // Pages follow each other in the service's order; an entry that moved to
     // a later page while paging (a new favorite pushed it down) shows once.
-    return TimelineFeed::appendNew(list, page);
+    return TimelineFeed::appendNew(list, page, &join);
 }
 
 QImage FavoriteViewController::rowPicture(const QImage &picture) const

@@ -23,7 +23,7 @@ protected:
     TimelineCell *makeRowCell(TableView *tableView) const override;
     bool refreshReplacesList(bool) const override { return true; }
     // Favorites come in the order they were marked, not by id.
-    QVariantList mergePage(const QVariantList &list, const QVariantList &page) const override;
+    QVariantList mergePage(const QVariantList &list, const QVariantList &page, PageJoin &join) const override;
     bool orderedById() const override { return false; }
     bool dropsPageAtSinceId() const override { return false; }
     bool endScrollAnimated() const override { return true; }

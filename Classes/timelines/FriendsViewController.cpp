@@ -57,7 +57,7 @@ void FriendsViewController::requestLoadMore(ServiceClient &client, qint64)
     client.getRelationsPage(listsFollowers(), m_idName, m_nextCursor);
 }
 
-QVariantList FriendsViewController::mergePage(const QVariantList &list, const QVariantList &page) const
+QVariantList FriendsViewController::mergePage(const QVariantList &list, const QVariantList &page, PageJoin &join) const
 {
     // The listing's own record carries the next cursor; the others are
     // people, each shown once whatever the pages overlap.
@@ -69,7 +69,7 @@ QVariantList FriendsViewController::mergePage(const QVariantList &list, const QV
         else
             people.append(record);
     }
-    return TimelineFeed::appendNew(list, people);
+    return TimelineFeed::appendNew(list, people, &join);
 }
 
 void FriendsViewController::failureStopped(const ServiceError &)

@@ -28,7 +28,7 @@ protected:
     void requestLoadMore(ServiceClient &client, qint64 maxId) override;
     bool canLoadMore() const override { return m_nextCursor != 0; }
     bool refreshReplacesList(bool) const override { return true; }
-    QVariantList mergePage(const QVariantList &list, const QVariantList &page) const override;
+    QVariantList mergePage(const QVariantList &list, const QVariantList &page, PageJoin &join) const override;
     bool orderedById() const override { return false; }
     int failuresBeforeStop() const override { return 2; }
     void failureStopped(const ServiceError &error) override;

@@ -50,11 +50,12 @@ void MultiViewController::requestLoadMore(ServiceClient &client, qint64 maxId)
         client.getUserTimelineFor(m_username, 0, maxId, 0, kPageSize);
 }
 
-QVariantList MultiViewController::mergePage(const QVariantList &list, const QVariantList &page) const
+QVariantList MultiViewController::mergePage(const QVariantList &list, const QVariantList &page, PageJoin &join) const
 {
     // Tweets by id (newer on top, older below, none twice); favorites in the
     // order they were marked.
-    return m_currentPurpose == Tweets ? mergeById(list, page) : TimelineFeed::appendNew(list, page);
+    return m_currentPurpose == Tweets ? TimelineFeed::mergeById(list, page, &join)
+                                      : TimelineFeed::appendNew(list, page, &join);
 }
 
 QString MultiViewController::rowReuseIdentifier() const

@@ -25,7 +25,7 @@ protected:
     void requestLoadMore(ServiceClient &client, qint64 maxId) override;
     // Favorites start again from page 1 on a refresh.
     bool refreshReplacesList(bool) const override { return m_currentPurpose == Favorites; }
-    QVariantList mergePage(const QVariantList &list, const QVariantList &page) const override;
+    QVariantList mergePage(const QVariantList &list, const QVariantList &page, PageJoin &join) const override;
     bool orderedById() const override { return m_currentPurpose == Tweets; }
     QString selectionTag() const override { return QStringLiteral("home"); }
     QString rowReuseIdentifier() const override;

@@ -85,7 +85,7 @@ void SearchViewController::requestLoadMore(ServiceClient &client, qint64)
     client.getSearchResultsForQuery(m_query, 0, m_currentCount, kResultsPerPage);
 }
 
-QVariantList SearchViewController::mergePage(const QVariantList &list, const QVariantList &page) const
+QVariantList SearchViewController::mergePage(const QVariantList &list, const QVariantList &page, PageJoin &join) const
 {
     // The reply's outer fields come as a record without a text: not a row.
     QVariantList results;
@@ -93,7 +93,7 @@ QVariantList SearchViewController::mergePage(const QVariantList &list, const QVa
         if (record.toMap().contains(QStringLiteral("text")))
             results.append(record);
     }
-    return TimelineFeed::appendNew(list, results);
+    return TimelineFeed::appendNew(list, results, &join);
 }
 
 TimelineViewController::RowContent SearchViewController::rowContent(const QVariantMap &entry) const

@@ -30,7 +30,7 @@ protected:
     void requestFirstLoad(ServiceClient &client) override;
     void requestRefresh(ServiceClient &client, qint64 sinceId) override;
     void requestLoadMore(ServiceClient &client, qint64 maxId) override;
-    QVariantList mergePage(const QVariantList &list, const QVariantList &page) const override;
+    QVariantList mergePage(const QVariantList &list, const QVariantList &page, PageJoin &join) const override;
     bool orderedById() const override { return false; }
     RowContent rowContent(const QVariantMap &entry) const override;
     QString selectionTag() const override { return QStringLiteral("search"); }

@@ -31,9 +31,9 @@ QString TimelineFeedSource::requestGapFill(ServiceClient &, int)
     return QString();
 }
 
-QVariantList TimelineFeedSource::mergePage(const QVariantList &list, const QVariantList &page) const
+QVariantList TimelineFeedSource::mergePage(const QVariantList &list, const QVariantList &page, PageJoin &join) const
 {
-    return TimelineFeed::mergeById(list, page);
+    return TimelineFeed::mergeById(list, page, &join);
 }
 
 int TimelineFeedSource::overflowReloadPeriodMs() const
@@ -99,21 +99,25 @@ bool sameEntry(const QVariant &a, const QVariant &b)
 
 } // namespace
 
-void TimelineFeed::replaceEntries(const QVariantList &entries)
+void TimelineFeed::replaceEntries(const QVariantList &entries, TimelineFeedSource::PageJoin join)
 {
     // A reply of the network replaces whatever part of the cached list is
     // still to be read.
     m_cacheReader.reset();
-    setEntriesReporting(entries);
+    setEntriesReporting(entries, join);
 }
 
-void TimelineFeed::setEntriesReporting(const QVariantList &entries)
+void TimelineFeed::setEntriesReporting(const QVariantList &entries, TimelineFeedSource::PageJoin join)
 {
     // Tell the screen what kind of change it is, so it can insert rows
     // instead of laying the whole list out again.
     Change change;
     const qsizetype added = entries.size() - m_entries.size();
-    if (!m_entries.isEmpty() && added > 0) {
+    if (!m_entries.isEmpty() && added > 0 && join == TimelineFeedSource::PageJoin::Top) {
+        change = {Change::Inserted, 0, int(added)};
+    } else if (!m_entries.isEmpty() && added > 0 && join == TimelineFeedSource::PageJoin::Bottom) {
+        change = {Change::Inserted, int(m_entries.size()), int(added)};
+    } else if (!m_entries.isEmpty() && added > 0) {
         auto sameIds = [](const QVariantList &a, qsizetype from, const QVariantList &b) {
             for (qsizetype i = 0; i < b.size(); ++i) {
                 if (!sameEntry(a.at(from + i), b.at(i)))
@@ -250,7 +254,10 @@ void TimelineFeed::firstLoadReply(const QVariantList &page)
 {
     // The first reply drops the cached list shown so far; later pages of
     // the same load join it.
-    replaceEntries(m_source.mergePage(m_firstLoad ? m_entries : QVariantList(), page));
+    TimelineFeedSource::PageJoin join = TimelineFeedSource::PageJoin::Anywhere;
+    // Only a page joined to the list held says where it went in that list.
+    const QVariantList merged = m_source.mergePage(m_firstLoad ? m_entries : QVariantList(), page, join);
+    replaceEntries(merged, m_firstLoad ? join : TimelineFeedSource::PageJoin::Anywhere);
     m_firstLoad = true;
     if (m_entries.isEmpty()) {
         emit noEntries();
@@ -294,7 +301,9 @@ void TimelineFeed::mergeReply(const QVariantList &page)
             emit activityChanged(false);
             return;
         }
-        replaceEntries(m_source.mergePage(m_entries, page));
+        TimelineFeedSource::PageJoin join = TimelineFeedSource::PageJoin::Anywhere;
+        const QVariantList merged = m_source.mergePage(m_entries, page, join);
+        replaceEntries(merged, join);
     }
     if (!counts()) {
         emit reloadNeeded();
@@ -573,8 +582,11 @@ qint64 TimelineFeed::entryId(const QVariant &entry)
     return RecordValue::int64(entry.toMap().value(QStringLiteral("id")));
 }
 
-QVariantList TimelineFeed::appendNew(const QVariantList &list, const QVariantList &page)
+QVariantList TimelineFeed::appendNew(
+    const QVariantList &list, const QVariantList &page, TimelineFeedSource::PageJoin *join)
 {
+    if (join)
+        *join = TimelineFeedSource::PageJoin::Bottom;
     QSet<qint64> held;
     held.reserve(list.size() + page.size());
     for (const QVariant &entry : list)
@@ -589,8 +601,13 @@ QVariantList TimelineFeed::appendNew(const QVariantList &list, const QVariantLis
     return merged;
 }
 
-QVariantList TimelineFeed::mergeById(const QVariantList &list, const QVariantList &page)
+QVariantList TimelineFeed::mergeById(
+    const QVariantList &list, const QVariantList &page, TimelineFeedSource::PageJoin *join)
 {
+    const auto joined = [join](TimelineFeedSource::PageJoin where) {
+        if (join)
+            *join = where;
+    };
     // The usual page: newest first, every entry newer than the whole list
     // (a refresh), or older than all of it (load more). It goes in at one
     // end without looking at the list's other entries, which are newest
@@ -603,11 +620,16 @@ QVariantList TimelineFeed::mergeById(const QVariantList &list, const QVariantLis
             descending = id < previous;
             previous = id;
         }
-        if (descending && (list.isEmpty() || entryId(page.last()) > entryId(list.first())))
+        if (descending && (list.isEmpty() || entryId(page.last()) > entryId(list.first()))) {
+            joined(TimelineFeedSource::PageJoin::Top);
             return page + list;
-        if (descending && entryId(page.first()) < entryId(list.last()))
+        }
+        if (descending && entryId(page.first()) < entryId(list.last())) {
+            joined(TimelineFeedSource::PageJoin::Bottom);
             return list + page;
+        }
     }
+    joined(TimelineFeedSource::PageJoin::Anywhere);
     return mergeBySorting(list, page);
 }
 

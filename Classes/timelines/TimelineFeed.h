@@ -45,8 +45,13 @@ public:
     virtual void requestRefresh(ServiceClient &client, qint64 sinceId) = 0;
     virtual QString requestGapFill(ServiceClient &client, int page);
     virtual void requestLoadMore(ServiceClient &client, qint64 maxId) = 0;
-    // A page joined to the list; by default merged by id, newest first.
-    virtual QVariantList mergePage(const QVariantList &list, const QVariantList &page) const;
+    // Where a merged page went: on top of the list or below it, the list's
+    // entries following as they were, or anywhere else.
+    enum class PageJoin { Anywhere, Top, Bottom };
+    // A page joined to the list; by default merged by id, newest first. Says
+    // where the page went when it knows (a list of tens of thousands is then
+    // not compared entry by entry to find out).
+    virtual QVariantList mergePage(const QVariantList &list, const QVariantList &page, PageJoin &join) const;
     // Whether the list is ordered by id, newest first.
     virtual bool orderedById() const { return true; }
     // Whether a merged page whose first entry is the since id is dropped.
@@ -177,14 +182,16 @@ public:
     static qint64 entryId(const QVariant &entry);
     // Pages merged by id: newest first, each id once (the newer copy wins).
     // The list is newest first, as every list merged here is.
-    static QVariantList mergeById(const QVariantList &list, const QVariantList &page);
+    static QVariantList mergeById(
+        const QVariantList &list, const QVariantList &page, TimelineFeedSource::PageJoin *join = nullptr);
     // The same by sorting both together: the way of a page that lands
     // among the list's entries (gap fill), and the floor of the merge
     // benchmark.
     static QVariantList mergeBySorting(const QVariantList &list, const QVariantList &page);
     // The page's entries not held yet, appended in the page's order (lists
     // that are not ordered by id: favorites, search results, people).
-    static QVariantList appendNew(const QVariantList &list, const QVariantList &page);
+    static QVariantList appendNew(
+        const QVariantList &list, const QVariantList &page, TimelineFeedSource::PageJoin *join = nullptr);
     // The period of the shell's timer ("autoref", in minutes).
     static int refreshPeriodMs();
 
@@ -226,8 +233,10 @@ signals:
 private:
     void firstLoadReply(const QVariantList &page);
     void mergeReply(const QVariantList &page);
-    void replaceEntries(const QVariantList &entries);
-    void setEntriesReporting(const QVariantList &entries);
+    void replaceEntries(
+        const QVariantList &entries, TimelineFeedSource::PageJoin join = TimelineFeedSource::PageJoin::Anywhere);
+    void setEntriesReporting(
+        const QVariantList &entries, TimelineFeedSource::PageJoin join = TimelineFeedSource::PageJoin::Anywhere);
     void counting();
     void sinceIdAdvance();
     bool gapOpen() const;

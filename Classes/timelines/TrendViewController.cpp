@@ -38,7 +38,7 @@ void TrendViewController::requestRefresh(ServiceClient &client, qint64)
     client.getCurrentTrends();
 }
 
-QVariantList TrendViewController::mergePage(const QVariantList &, const QVariantList &page) const
+QVariantList TrendViewController::mergePage(const QVariantList &, const QVariantList &page, PageJoin &) const
 {
     // The reply's outer record (its time and such) is not a trend.
     QVariantList trends;

@@ -32,7 +32,7 @@ protected:
     void requestLoadMore(ServiceClient &, qint64) override {}
     bool canLoadMore() const override { return false; }
     bool refreshReplacesList(bool) const override { return true; }
-    QVariantList mergePage(const QVariantList &list, const QVariantList &page) const override;
+    QVariantList mergePage(const QVariantList &list, const QVariantList &page, PageJoin &join) const override;
     int failuresBeforeStop() const override { return 1; }
     void failureStopped(const ServiceError &error) override;
     QString selectionTag() const override { return QString(); }
