@@ -89,7 +89,9 @@ void WebViewController::loadView()
     }
     connect(m_ui->stopButton, &QToolButton::clicked, this, &WebViewController::stopReload);
     connect(m_ui->actionButton, &QToolButton::clicked, this, &WebViewController::showActionMenu);
-    emptyCache();
+    // The page's profile is new and holds nothing yet. Emptying its cache
+    // here raced the first load: on a busy machine that load was left
+    // unfinished for good.
     updateHistoryButtons();
 }
 
