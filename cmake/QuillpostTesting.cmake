@@ -1,6 +1,5 @@
 # quillpost_add_test(NAME <name> SOURCES <files...> LIBS <targets...>
-#                    [WIDGETS] [KEYRING] [LABELS <labels...>]
-#                    [WEB_ENGINE_CASES <regex>])
+#                    [WIDGETS] [KEYRING] [LABELS <labels...>])
 #
 # One GoogleTest executable per call. Each of its test cases becomes a CTest
 # test of its own, named "<name>.<Suite>.<Case>", so that CTest runs them in
@@ -9,14 +8,11 @@
 # chosen by the test main), so that settings, secrets and files never touch
 # the developer's own nor another test's. WIDGETS runs it on Qt's offscreen
 # platform with a QApplication; KEYRING marks tests that need a Secret Service
-# (./run test starts one inside dbus-run-session). The cases whose names match
-# WEB_ENGINE_CASES start a web engine: they run one at a time, as two engines
-# starting beside each other on a loaded machine have left a page load
-# unfinished.
+# (./run test starts one inside dbus-run-session).
 include(GoogleTest)
 
 function(quillpost_add_test)
-  cmake_parse_arguments(T "WIDGETS;KEYRING" "NAME;WEB_ENGINE_CASES" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "WIDGETS;KEYRING" "NAME" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} quillpost_test_support GTest::gtest Qt6::Test)
   if(T_WIDGETS)
@@ -54,13 +50,5 @@ function(quillpost_add_test)
     "    LABELS [==[${labels}]==]\n"
     "    TIMEOUT 300)\n"
     "endif()\n")
-  if(T_WEB_ENGINE_CASES)
-    file(APPEND ${properties_file}
-      "foreach(test IN LISTS ${T_NAME}_TESTS)\n"
-      "  if(test MATCHES [==[${T_WEB_ENGINE_CASES}]==])\n"
-      "    set_tests_properties(\${test} PROPERTIES RESOURCE_LOCK web_engine)\n"
-      "  endif()\n"
-      "endforeach()\n")
-  endif()
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${properties_file})
 endfunction()
