@@ -29,9 +29,18 @@ struct Failure
     QDeadlineTimer retryAt;
 };
 
+// The pictures had lately, by address, the least recently used first in
+// `order`.
+struct RecentPictures
+{
+    QHash<QString, QImage> pictures;
+    QList<QString> order;
+    qsizetype bytes = 0;
+};
+
 // What every fetch shares: the fetches not ended yet (for waitForAll), the
 // generation that a cancel moves on (a fetch of an older one does nothing),
-// and the failed addresses.
+// the failed addresses and the pictures had lately.
 struct FetchState
 {
     QMutex lock;
@@ -39,6 +48,7 @@ struct FetchState
     int running = 0;
     quint64 generation = 0;
     QHash<QString, Failure> failures;
+    RecentPictures recent;
     int firstRetryMs = ProfileImageFetcher::kFirstRetryMs;
 };
 
@@ -64,10 +74,34 @@ void noteFailure(const QString &address)
     failure.retryAt = QDeadlineTimer(delay);
 }
 
-void noteSuccess(const QString &address)
+// A picture had from an address: its failures are forgotten and the picture
+// is kept for other screens, the least recently used going past the bound.
+void noteSuccess(const QString &address, const QImage &picture)
 {
     QMutexLocker locker(&state().lock);
     state().failures.remove(address);
+    RecentPictures &recent = state().recent;
+    if (const auto held = recent.pictures.constFind(address); held != recent.pictures.constEnd()) {
+        recent.bytes -= held->sizeInBytes();
+        recent.order.removeOne(address);
+    }
+    recent.pictures.insert(address, picture);
+    recent.order.append(address);
+    recent.bytes += picture.sizeInBytes();
+    while (recent.bytes > ProfileImageFetcher::kRecentBytes && recent.order.size() > 1)
+        recent.bytes -= recent.pictures.take(recent.order.takeFirst()).sizeInBytes();
+}
+
+QImage recentPicture(const QString &address)
+{
+    QMutexLocker locker(&state().lock);
+    RecentPictures &recent = state().recent;
+    const auto held = recent.pictures.constFind(address);
+    if (held == recent.pictures.constEnd())
+        return {};
+    recent.order.removeOne(address);
+    recent.order.append(address);
+    return *held;
 }
 
 // One fetch: begun on the caller's thread, ended on a worker or on the
@@ -184,8 +218,9 @@ private:
             if (job.generation == currentGeneration())
                 picture.loadFromData(bytes);
             if (!picture.isNull()) {
-                job.cache->insert(job.screenName, ProfileImageFetcher::clipCorners(picture));
-                noteSuccess(address);
+                const QImage clipped = ProfileImageFetcher::clipCorners(picture);
+                job.cache->insert(job.screenName, clipped);
+                noteSuccess(address, clipped);
             } else if (job.generation == currentGeneration()) {
                 noteFailure(address);
             }
@@ -232,6 +267,10 @@ bool ProfileImageFetcher::fetch(
     // most are held already.
     if (!cache || screenName.isEmpty() || cache->contains(screenName) || inBackOff(pictureUrl))
         return false;
+    if (const QImage had = recentPicture(pictureUrl); !had.isNull()) {
+        cache->insert(screenName, had);
+        return true;
+    }
     const QUrl url(pictureUrl, QUrl::StrictMode);
     if (!url.isValid() || url.isRelative() || url.host().isEmpty())
         return false;
@@ -254,10 +293,11 @@ bool ProfileImageFetcher::inBackOff(const QString &pictureUrl)
     return found != state().failures.constEnd() && !found->retryAt.hasExpired();
 }
 
-void ProfileImageFetcher::forgetFailures()
+void ProfileImageFetcher::forgetAddresses()
 {
     QMutexLocker locker(&state().lock);
     state().failures.clear();
+    state().recent = RecentPictures();
 }
 
 void ProfileImageFetcher::setFirstRetryMs(int milliseconds)

@@ -22,6 +22,10 @@ class QThreadPool;
 // picture that does not decode) is remembered: it is asked again only after
 // a back-off that doubles with every failure, from kFirstRetryMs up to
 // kLastRetryMs; a success forgets it.
+//
+// The pictures had lately are kept by address for every screen, up to
+// kRecentBytes: a screen that shows an author another screen has shown
+// takes the picture at once, without asking the host again.
 class ProfileImageFetcher
 {
 public:
@@ -29,9 +33,11 @@ public:
     static constexpr int kTimeoutMs = 15000;
     static constexpr int kFirstRetryMs = 60 * 1000;
     static constexpr int kLastRetryMs = 60 * 60 * 1000;
+    static constexpr qsizetype kRecentBytes = 4 * 1024 * 1024;
 
     // False when nothing was started (no name, a picture already held or being
-    // fetched, no usable address, or an address still in its back-off).
+    // fetched, no usable address, or an address still in its back-off). A
+    // picture had lately from the same address is stored at once (true).
     static bool fetch(
         const std::shared_ptr<ProfileImageCache> &cache, const QString &screenName, const QString &pictureUrl);
 
@@ -53,8 +59,9 @@ public:
 
     // Whether an address is waiting out its back-off after a failure.
     static bool inBackOff(const QString &pictureUrl);
-    // Forgets every failure (benchmarks, tests).
-    static void forgetFailures();
+    // Forgets every failed address and every picture kept by address
+    // (benchmarks, tests).
+    static void forgetAddresses();
     // The first back-off, for tests that cannot wait a minute; 0 restores
     // kFirstRetryMs.
     static void setFirstRetryMs(int milliseconds);

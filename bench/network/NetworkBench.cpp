@@ -130,7 +130,7 @@ void BM_PictureFetcher(benchmark::State &state)
     int requests = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        ProfileImageFetcher::forgetFailures();
+        ProfileImageFetcher::forgetAddresses();
         const int before = sandbox().server().requestCount("/avatars/missing0_normal.png");
         auto cache = std::make_shared<ProfileImageCache>();
         state.ResumeTiming();

@@ -412,13 +412,44 @@ TEST(ProfilePictures, CancelEndsDownloadsUnderWayAndQueued)
     EXPECT_EQ(cache->fetchesRunning(), 0);
 }
 
+// A picture one screen has had serves the next screen that shows the same
+// address at once: the host is asked once. Another address is asked.
+TEST(ProfilePictures, APictureHadForOneScreenServesTheNextWithoutAsking)
+{
+    SandboxFixture sandbox(SandboxFixture::Seed::Empty);
+    ASSERT_TRUE(sandbox.isRunning()) << sandbox.error();
+    ProfileImageFetcher::forgetAddresses();
+    const QString host = sandbox.helperHost("profile_picture");
+    auto url = [&](const QString &name) { return QStringLiteral("http://%1/avatars/%2_normal.png").arg(host, name); };
+    auto asks = [&](const QString &name) {
+        return sandbox.server().requestCount(("/avatars/" + name + "_normal.png").toStdString());
+    };
+    auto home = std::make_shared<ProfileImageCache>();
+    ASSERT_TRUE(ProfileImageFetcher::fetch(home, QStringLiteral("ann"), url(QStringLiteral("ann"))));
+    ProfileImageFetcher::waitForAll();
+    ASSERT_FALSE(home->image(QStringLiteral("ann")).isNull());
+
+    auto profile = std::make_shared<ProfileImageCache>();
+    EXPECT_TRUE(ProfileImageFetcher::fetch(profile, QStringLiteral("ann"), url(QStringLiteral("ann"))));
+    // Held at once, before any fetch could have ended.
+    EXPECT_EQ(profile->image(QStringLiteral("ann")), home->image(QStringLiteral("ann")));
+    EXPECT_EQ(profile->fetchesRunning(), 0);
+    EXPECT_EQ(asks(QStringLiteral("ann")), 1);
+
+    EXPECT_TRUE(ProfileImageFetcher::fetch(profile, QStringLiteral("ben"), url(QStringLiteral("ben"))));
+    ProfileImageFetcher::waitForAll();
+    EXPECT_FALSE(profile->image(QStringLiteral("ben")).isNull());
+    EXPECT_EQ(asks(QStringLiteral("ben")), 1);
+    ProfileImageFetcher::forgetAddresses();
+}
+
 // A picture host with missing pictures: the held ones are not asked again,
 // and a missing one only once its back-off has passed, which then doubles.
 TEST(ProfilePictures, MissingPicturesWaitOutTheirBackOff)
 {
     SandboxFixture sandbox(SandboxFixture::Seed::Empty);
     ASSERT_TRUE(sandbox.isRunning()) << sandbox.error();
-    ProfileImageFetcher::forgetFailures();
+    ProfileImageFetcher::forgetAddresses();
     ProfileImageFetcher::setFirstRetryMs(400);
     const QString host = sandbox.helperHost("profile_picture");
     auto url = [&](const QString &name) { return QStringLiteral("http://%1/avatars/%2_normal.png").arg(host, name); };
@@ -463,5 +494,5 @@ TEST(ProfilePictures, MissingPicturesWaitOutTheirBackOff)
     for (const QString &name : present)
         EXPECT_EQ(asks(name), 1) << name.toStdString();
     ProfileImageFetcher::setFirstRetryMs(0);
-    ProfileImageFetcher::forgetFailures();
+    ProfileImageFetcher::forgetAddresses();
 }
