@@ -209,28 +209,45 @@ void TableView::rebuildLayout()
     for (int s = 0; s < sections; ++s) {
         const int rows = m_sectionStart[s + 1] - m_sectionStart[s];
         for (int r = 0; r < rows; ++r) {
-            int h = -1;
-            if (m_offsets.back() >= limit && m_delegate)
-                h = m_delegate->estimatedHeightForRowAtIndexPath(this, {s, r});
-            if (h >= 0) {
+            bool guessed = false;
+            const int h = laidOutHeight({s, r}, m_offsets.back(), limit, guessed);
+            if (guessed) {
                 m_estimated[m_offsets.size() - 1] = 1;
                 ++m_estimatedCount;
-            } else {
-                h = heightFor({s, r});
             }
             m_offsets.push_back(m_offsets.back() + h);
         }
     }
     m_nextEstimated = 0;
     m_measureTimer->stop();
-    // The rest get their real heights a few at a time, once the window is
-    // drawn.
-    if (m_estimatedCount > 0) {
-        FirstPaint::whenWindowPainted(this, [this] {
-            if (m_estimatedCount > 0)
-                m_measureTimer->start();
-        });
-    }
+    measureGuessesAfterPaint();
+}
+
+int TableView::laidOutHeight(const IndexPath &indexPath, int top, int limit, bool &guessed)
+{
+    int h = -1;
+    if (top >= limit && m_delegate)
+        h = m_delegate->estimatedHeightForRowAtIndexPath(this, indexPath);
+    guessed = h >= 0;
+    return guessed ? h : heightFor(indexPath);
+}
+
+void TableView::copyKeptRows(int from, int run, int to, std::vector<int> &offsets, std::vector<char> &estimated) const
+{
+    const int shift = offsets[size_t(to)] - m_offsets[size_t(from)];
+    std::transform(m_offsets.begin() + from + 1, m_offsets.begin() + from + run + 1, offsets.begin() + to + 1,
+        [shift](int offset) { return offset + shift; });
+    std::copy(m_estimated.begin() + from, m_estimated.begin() + from + run, estimated.begin() + to);
+}
+
+void TableView::measureGuessesAfterPaint()
+{
+    if (m_estimatedCount == 0)
+        return;
+    FirstPaint::whenWindowPainted(this, [this] {
+        if (m_estimatedCount > 0)
+            m_measureTimer->start();
+    });
 }
 
 int TableView::measuringLimit() const
@@ -453,31 +470,22 @@ bool TableView::spliceInsertedRows(const QList<IndexPath> &inserted)
         for (const int insertedRow : rowsBySection[size_t(s)]) {
             // The kept rows before this one.
             const int run = insertedRow - r;
-            const int shift = offsets[size_t(to)] - m_offsets[size_t(oldRow)];
-            std::transform(m_offsets.begin() + oldRow + 1, m_offsets.begin() + oldRow + run + 1,
-                offsets.begin() + to + 1, [shift](int offset) { return offset + shift; });
-            std::copy(m_estimated.begin() + oldRow, m_estimated.begin() + oldRow + run, estimated.begin() + to);
+            copyKeptRows(oldRow, run, to, offsets, estimated);
             oldRow += run;
             to += run;
             r = insertedRow;
-            int h = -1;
-            if (offsets[size_t(to)] >= limit && m_delegate)
-                h = m_delegate->estimatedHeightForRowAtIndexPath(this, {s, r});
-            if (h >= 0) {
+            bool guessed = false;
+            const int h = laidOutHeight({s, r}, offsets[size_t(to)], limit, guessed);
+            if (guessed) {
                 estimated[size_t(to)] = 1;
                 ++estimatedCount;
-            } else {
-                h = heightFor({s, r});
             }
             offsets[size_t(to) + 1] = offsets[size_t(to)] + h;
             ++to;
             ++r;
         }
         const int run = oldEnd - oldRow;
-        const int shift = offsets[size_t(to)] - m_offsets[size_t(oldRow)];
-        std::transform(m_offsets.begin() + oldRow + 1, m_offsets.begin() + oldEnd + 1, offsets.begin() + to + 1,
-            [shift](int offset) { return offset + shift; });
-        std::copy(m_estimated.begin() + oldRow, m_estimated.begin() + oldEnd, estimated.begin() + to);
+        copyKeptRows(oldRow, run, to, offsets, estimated);
         to += run;
     }
 
@@ -496,12 +504,7 @@ bool TableView::spliceInsertedRows(const QList<IndexPath> &inserted)
     m_estimated = std::move(estimated);
     m_estimatedCount = estimatedCount;
     m_nextEstimated = 0;
-    if (m_estimatedCount > 0) {
-        FirstPaint::whenWindowPainted(this, [this] {
-            if (m_estimatedCount > 0)
-                m_measureTimer->start();
-        });
-    }
+    measureGuessesAfterPaint();
     updateScrollBars();
     layoutCells();
     viewport()->update();

@@ -114,6 +114,15 @@ private:
 
     void rebuildLayout();
     int measuringLimit() const;
+    // The height of a row laid out at `top`: its real one above the
+    // measuring limit, the delegate's guess below it where there is one.
+    int laidOutHeight(const IndexPath &indexPath, int top, int limit, bool &guessed);
+    // Rows [from, from + run) of the current layout copied to row `to` of
+    // new arrays, their offsets moved to follow offsets[to].
+    void copyKeptRows(int from, int run, int to, std::vector<int> &offsets, std::vector<char> &estimated) const;
+    // The rows holding guesses get their real heights a few at a time, once
+    // the window is drawn.
+    void measureGuessesAfterPaint();
     // Rows [from, to) asked for their real height where they hold an
     // estimate; rows above the viewport that change keep what is on screen
     // in place. True when a height changed.

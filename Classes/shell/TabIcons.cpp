@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -80,9 +81,9 @@ class TabIconEngine : public QIconEngine
 {
 public:
     // The theme's icon where it has one; our artwork for the tab otherwise.
-    TabIconEngine(TabIcons::Tab tab, const QIcon &themed)
+    TabIconEngine(TabIcons::Tab tab, QIcon themed)
         : m_tab(tab)
-        , m_themed(themed)
+        , m_themed(std::move(themed))
     {
     }
 
@@ -106,8 +107,7 @@ public:
         auto found = m_drawn.constFind(key);
         if (found != m_drawn.constEnd())
             return *found;
-        const QPixmap picture
-            = m_themed.isNull() ? rendered(artwork(selected), side) : tinted(m_themed, side, selected);
+        QPixmap picture = m_themed.isNull() ? rendered(artwork(selected), side) : tinted(m_themed, side, selected);
         m_drawn.insert(key, picture);
         return picture;
     }

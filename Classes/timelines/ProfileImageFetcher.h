@@ -33,7 +33,7 @@ public:
     static constexpr int kTimeoutMs = 15000;
     static constexpr int kFirstRetryMs = 60 * 1000;
     static constexpr int kLastRetryMs = 60 * 60 * 1000;
-    static constexpr qsizetype kRecentBytes = 4 * 1024 * 1024;
+    static constexpr qsizetype kRecentBytes = qsizetype(4) * 1024 * 1024;
 
     // False when nothing was started (no name, a picture already held or being
     // fetched, no usable address, or an address still in its back-off). A

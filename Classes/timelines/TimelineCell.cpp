@@ -111,7 +111,7 @@ QPixmap TimelineCell::artwork(const QString &name)
     auto it = loaded.constFind(name);
     if (it != loaded.constEnd())
         return *it;
-    const QPixmap picture = QuillpostResources::picture(QStringLiteral(":/images/%1.png").arg(name));
+    QPixmap picture = QuillpostResources::picture(QStringLiteral(":/images/%1.png").arg(name));
     loaded.insert(name, picture);
     return picture;
 }
