@@ -3,12 +3,15 @@
 #include "AppConfig.h"
 #include "LoggingCategories.h"
 
+#include <QMutex>
 #include <QSslCertificate>
 
 namespace TrustedTls {
 
 QSslConfiguration configuration()
 {
+    static QMutex lock;
+    const QMutexLocker locker(&lock);
     static QString loadedFor;
     static QSslConfiguration trusted;
     static bool loaded = false;

@@ -8,7 +8,8 @@
 
 // The TLS settings of every request the client makes (service, helper hosts,
 // pictures): the system's trusted certificates plus those of the configured
-// CA file, read once per file name.
+// CA file, read once per file name. Any thread (the picture downloads ask
+// from theirs).
 namespace TrustedTls {
 
 QSslConfiguration configuration();

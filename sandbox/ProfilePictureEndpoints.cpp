@@ -4,6 +4,7 @@
 #include "ProfilePictureMaker.h"
 #include "RequestContext.h"
 
+#include <algorithm>
 #include <cctype>
 #include <string>
 
@@ -11,29 +12,31 @@ namespace {
 
 bool isScreenName(const std::string &name)
 {
-    if (name.empty() || name.size() > 40)
-        return false;
-    for (const char c : name) {
-        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_')
-            return false;
-    }
-    return true;
+    return !name.empty() && name.size() <= 40
+        && std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isalnum(c) || c == '_'; });
 }
 
 } // namespace
 
-std::optional<SandboxResponse> ProfilePictureEndpoints::route(const SandboxRequest &request, RequestContext &context)
+std::optional<std::string> ProfilePictureEndpoints::screenNameIn(
+    const SandboxRequest &request, RequestContext &context, const std::string &prefix, const std::string &suffix)
 {
     const std::string &path = request.path;
-    const std::string prefix = "/i/";
-    const std::string suffix = "_o";
     if (!context.isGet() || path.rfind(prefix, 0) != 0 || path.size() <= prefix.size() + suffix.size()
         || path.compare(path.size() - suffix.size(), suffix.size(), suffix) != 0)
         return std::nullopt;
-    const std::string name = path.substr(prefix.size(), path.size() - prefix.size() - suffix.size());
+    std::string name = path.substr(prefix.size(), path.size() - prefix.size() - suffix.size());
     if (!isScreenName(name))
         throw ApiFailure(404, "Not found");
-    const auto user = context.store().userByName(name);
+    return name;
+}
+
+std::optional<SandboxResponse> ProfilePictureEndpoints::route(const SandboxRequest &request, RequestContext &context)
+{
+    const std::optional<std::string> name = screenNameIn(request, context, "/i/", "_o");
+    if (!name)
+        return std::nullopt;
+    const auto user = context.store().userByName(*name);
     if (!user)
         throw ApiFailure(404, "Not found");
     std::string picture = context.store().picture(user->id);

@@ -3,6 +3,7 @@
 #include "HttpExchange.h"
 
 #include <optional>
+#include <string>
 
 class RequestContext;
 
@@ -13,6 +14,11 @@ class ProfilePictureEndpoints
 {
 public:
     static std::optional<SandboxResponse> route(const SandboxRequest &request, RequestContext &context);
+
+    // The screen name of a GET of <prefix>NAME<suffix>: none for another
+    // request; a name that is not a screen name is refused (404).
+    static std::optional<std::string> screenNameIn(
+        const SandboxRequest &request, RequestContext &context, const std::string &prefix, const std::string &suffix);
 
     static constexpr int kLargeSize = 320;
 };

@@ -148,9 +148,7 @@ void UserSearchViewController::userInfoReceived(const QVariantList &records, con
     const bool reading = readPicture(address, [this, name](const QImage &picture) {
         if (!picture.isNull())
             m_profileImagesDic->insert(name,
-                ImageManipulator::makeStretchedImage(
-                    ImageManipulator::makeRoundCornerImage(
-                        picture, ProfileImageFetcher::kCornerRadius, ProfileImageFetcher::kCornerRadius),
+                ImageManipulator::makeStretchedImage(ProfileImageFetcher::clipCorners(picture),
                     QSize(TimelineCell::kPictureSize, TimelineCell::kPictureSize)));
         doit();
     });

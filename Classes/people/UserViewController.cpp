@@ -49,13 +49,6 @@ constexpr int kSlowFadeMs = 1000;
 constexpr int kUploadSide = 320;
 constexpr int kUploadJpegQuality = 50;
 
-// The picture as every screen shows a profile picture: with rounded corners.
-QImage roundedPicture(const QImage &picture)
-{
-    return ImageManipulator::makeRoundCornerImage(
-        picture, ProfileImageFetcher::kCornerRadius, ProfileImageFetcher::kCornerRadius);
-}
-
 QString textOf(const QVariantMap &record, const char *key)
 {
     return RecordValue::text(record.value(QLatin1String(key)));
@@ -361,7 +354,7 @@ void UserViewController::userInfoReceived(const QVariantList &records, const QSt
             // An unreadable picture leaves the one shown.
             if (picture.isNull())
                 return;
-            const QImage rounded = roundedPicture(picture);
+            const QImage rounded = ProfileImageFetcher::clipCorners(picture);
             if (m_profileImagesDic && !name.isEmpty())
                 m_profileImagesDic->insert(name,
                     myProfile ? rounded
@@ -709,7 +702,7 @@ void UserViewController::profileImageUploaded(bool succeeded, const QImage &sent
             noteWrite(m_imageUpdateRequest);
         }
     }
-    const QImage rounded = roundedPicture(sent);
+    const QImage rounded = ProfileImageFetcher::clipCorners(sent);
     const QString name = screenName();
     if (m_profileImagesDic && !name.isEmpty())
         m_profileImagesDic->insert(name, rounded);

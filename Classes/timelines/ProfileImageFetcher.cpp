@@ -1,9 +1,9 @@
 #include "ProfileImageFetcher.h"
 
-#include "AppConfig.h"
 #include "ImageManipulator.h"
 #include "LoggingCategories.h"
 #include "ProfileImageCache.h"
+#include "TrustedTls.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -12,8 +12,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSet>
-#include <QSslCertificate>
-#include <QSslConfiguration>
 #include <QThread>
 #include <QThreadPool>
 #include <QWaitCondition>
@@ -311,12 +309,8 @@ QNetworkRequest ProfileImageFetcher::pictureRequest(const QUrl &url)
     QNetworkRequest request(url);
     request.setTransferTimeout(kTimeoutMs);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    const QString caFile = AppConfig::current().caFile;
-    if (url.scheme() == QLatin1String("https") && !caFile.isEmpty()) {
-        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-        tls.addCaCertificates(QSslCertificate::fromPath(caFile));
-        request.setSslConfiguration(tls);
-    }
+    if (url.scheme() == QLatin1String("https"))
+        request.setSslConfiguration(TrustedTls::configuration());
     return request;
 }
 

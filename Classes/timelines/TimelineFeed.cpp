@@ -113,21 +113,19 @@ void TimelineFeed::setEntriesReporting(const QVariantList &entries, TimelineFeed
     // instead of laying the whole list out again.
     Change change;
     const qsizetype added = entries.size() - m_entries.size();
-    if (!m_entries.isEmpty() && added > 0 && join == TimelineFeedSource::PageJoin::Top) {
-        change = {Change::Inserted, 0, int(added)};
-    } else if (!m_entries.isEmpty() && added > 0 && join == TimelineFeedSource::PageJoin::Bottom) {
-        change = {Change::Inserted, int(m_entries.size()), int(added)};
-    } else if (!m_entries.isEmpty() && added > 0) {
-        auto sameIds = [](const QVariantList &a, qsizetype from, const QVariantList &b) {
-            for (qsizetype i = 0; i < b.size(); ++i) {
-                if (!sameEntry(a.at(from + i), b.at(i)))
-                    return false;
-            }
-            return true;
-        };
-        if (sameIds(entries, added, m_entries))
+    // Where the join did not say, the old list is looked for at either end.
+    const auto follows = [&](qsizetype from) {
+        for (qsizetype i = 0; i < m_entries.size(); ++i) {
+            if (!sameEntry(entries.at(from + i), m_entries.at(i)))
+                return false;
+        }
+        return true;
+    };
+    if (!m_entries.isEmpty() && added > 0) {
+        using Join = TimelineFeedSource::PageJoin;
+        if (join == Join::Top || (join == Join::Anywhere && follows(added)))
             change = {Change::Inserted, 0, int(added)};
-        else if (sameIds(entries, 0, m_entries))
+        else if (join == Join::Bottom || (join == Join::Anywhere && follows(0)))
             change = {Change::Inserted, int(m_entries.size()), int(added)};
     }
     m_entries = entries;

@@ -199,8 +199,8 @@ void TimelineViewController::loadStatus()
 
 int TimelineViewController::firstScreenEntries() const
 {
-    // Rows of the smallest height that fill the window twice over: the
-    // first screen and the half screen below it that is measured with it.
+    // Rows of the smallest height that fill the window twice over: more
+    // than the screen measured before the first frame.
     const QWidget *screen = window();
     const int height = std::max(480, screen ? screen->height() : 0);
     return 2 * height / TimelineRowHeight::kMinimum + 1;
@@ -317,17 +317,10 @@ void TimelineViewController::placeTable(int reloadPeriodMs)
 
 void TimelineViewController::reloadVisibleRows()
 {
-    if (!m_myView || !m_myView->isVisible())
-        return;
-    if (m_shownGeneration != m_listGeneration) {
-        reloadTable();
-        return;
-    }
-    // Same rows: only those on screen are filled again (pictures that
-    // arrived, colours after the badge changed).
-    const QList<IndexPath> visible = m_myView->indexPathsForVisibleRows();
-    if (!visible.isEmpty())
-        m_myView->reloadRowsAtIndexPaths(visible);
+    // The timer's tick: pictures that arrived, colours after the badge
+    // changed.
+    if (m_myView && m_myView->isVisible())
+        refreshRows();
 }
 
 // ---- pictures -----------------------------------------------------------

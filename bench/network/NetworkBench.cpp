@@ -63,19 +63,26 @@ double medianMs(std::vector<double> times)
     return times[times.size() / 2];
 }
 
+// One request to the sandbox, its time added to `times`.
+void timeOneRequest(
+    QNetworkAccessManager &network, const QUrl &url, std::vector<double> &times, benchmark::State &state)
+{
+    QElapsedTimer clock;
+    clock.start();
+    std::unique_ptr<QNetworkReply> reply(network.get(QNetworkRequest(url)));
+    waitFor(reply.get());
+    times.push_back(double(clock.nsecsElapsed()) / 1e6);
+    if (reply->error() != QNetworkReply::NoError)
+        state.SkipWithError("the sandbox did not answer");
+}
+
 void BM_NewConnection(benchmark::State &state)
 {
     const QUrl url(QStringLiteral("http://%1/").arg(sandbox().searchHost()));
     std::vector<double> times;
     for (auto _ : state) {
-        QElapsedTimer clock;
-        clock.start();
         QNetworkAccessManager network;
-        std::unique_ptr<QNetworkReply> reply(network.get(QNetworkRequest(url)));
-        waitFor(reply.get());
-        times.push_back(double(clock.nsecsElapsed()) / 1e6);
-        if (reply->error() != QNetworkReply::NoError)
-            state.SkipWithError("the sandbox did not answer");
+        timeOneRequest(network, url, times, state);
     }
     state.counters["median_ms"] = medianMs(times);
 }
@@ -88,15 +95,8 @@ void BM_ReusedConnection(benchmark::State &state)
     std::unique_ptr<QNetworkReply> first(network.get(QNetworkRequest(url)));
     waitFor(first.get());
     std::vector<double> times;
-    for (auto _ : state) {
-        QElapsedTimer clock;
-        clock.start();
-        std::unique_ptr<QNetworkReply> reply(network.get(QNetworkRequest(url)));
-        waitFor(reply.get());
-        times.push_back(double(clock.nsecsElapsed()) / 1e6);
-        if (reply->error() != QNetworkReply::NoError)
-            state.SkipWithError("the sandbox did not answer");
-    }
+    for (auto _ : state)
+        timeOneRequest(network, url, times, state);
     state.counters["median_ms"] = medianMs(times);
 }
 BENCHMARK(BM_ReusedConnection)->Unit(benchmark::kMillisecond)->Iterations(40);
